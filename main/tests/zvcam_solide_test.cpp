@@ -1135,6 +1135,52 @@ protected:
             }
         });
     }
+    // The gestures run (the view measured, the base solids' and the sequence blend's panels
+    // filled, the rendering window seen, no kit text printed); the piece saved before the blend
+    // ("avant") and after it, both read back valid, one body before.
+    void joue(const std::vector<Geste>& g, const size_t& champs, const size_t& nb, const bool& ombre, Corps& avant,
+              Corps& fait)
+    {
+        const Execution r = run("-m", "", g);
+        ASSERT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no view measured";
+        EXPECT_GE(champs, 4u) << "the base solids' panel";
+        EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
+        EXPECT_TRUE(ombre) << "no rendering window";
+        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+        avant = corps_sauve(dir_ / "avant");
+        fait = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
+        EXPECT_TRUE(avant.valide && fait.valide);
+        EXPECT_EQ(avant.corps, 1);
+    }
+    // A click at the single view's user point (u, v).
+    Geste pique(double u, double v)
+    {
+        return regarde([this, u, v](Display* d, int, int) {
+            const P p = ecran(u, v);
+            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
+            usleep(1500000);
+        });
+    }
+    // The rendering window, once it opens: shot (nom + "_shaded"), dragged by dy to tilt the
+    // model and shot again (nom + "_shaded_tilted"), then closed; *vu whether it opened.
+    static Geste ombree_inclinee(const std::string& nom, int dy, bool* vu)
+    {
+        return regarde([nom, dy, vu](Display* d, int, int) {
+            Window w = 0;
+            *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
+            if (!*vu) return;
+            usleep(1500000);
+            capture(DisplayString(d), (nom + "_shaded.png").c_str());
+            glisse_dans(d, w, 0, dy);
+            usleep(1200000);
+            capture(DisplayString(d), (nom + "_shaded_tilted.png").c_str());
+            zvtest::send_close_request(d, w);
+            attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
+            usleep(500000);
+        });
+    }
     // The piece reopened, then re-executed: each time quiet, the body saved as it was made.
     void rouvre(const std::string& nom, const Corps& fait)
     {
@@ -1575,28 +1621,9 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
             remplit_champ(d, c[3], hauteur);
         });
     };
-    auto pique = [&](double u, double v) {
-        return regarde([this, u, v](Display* d, int, int) {
-            const P p = ecran(u, v);
-            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
-            usleep(1500000);
-        });
-    };
     bool ombre = false;
-    const Geste ombree = regarde([&](Display* d, int, int) {
-        Window w = 0;
-        ombre = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
-        if (!ombre) return;
-        usleep(1500000);
-        capture(DisplayString(d), "dome_foot_shaded.png");
-        // Dragged down, the model tilts to show the dome under the plate.
-        glisse_dans(d, w, 0, 8);
-        usleep(1200000);
-        capture(DisplayString(d), "dome_foot_shaded_tilted.png");
-        zvtest::send_close_request(d, w);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
-        usleep(500000);
-    });
+    // Dragged down, the model tilts to show the dome under the plate.
+    const Geste ombree = ombree_inclinee("dome_foot", 8, &ombre);
     const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
     std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
                             regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
@@ -1607,18 +1634,9 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
                             garde("avant"), frappe("!30144"), panneau("2", "1", &nb),
                             photo_posee("dome_foot_panel"), pique(cx, cy - 10), touche(XK_Escape),
                             photo_posee("dome_foot_made"), SAUVE_AUTO, frappe("!309"), photo_posee("dome_foot_views"), frappe("!30601"), ombree, FIN, touche(XK_n)};
-    Execution r = run("-m", "", g);
-    ASSERT_EQ(r.status, 0) << r.sortie;
-    ASSERT_GT(s_, 2) << "no view measured";
-    EXPECT_GE(champs, 4u) << "the base solids' panel";
-    EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
-    EXPECT_TRUE(ombre) << "no rendering window";
-    EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
-    const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
-    ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
-    EXPECT_TRUE(avant.valide && fait.valide);
     // The plate and the hanging half ball, one body.
-    EXPECT_EQ(avant.corps, 1);
+    Corps avant, fait;
+    ASSERT_NO_FATAL_FAILURE(joue(g, champs, nb, ombre, avant, fait));
     const double plaque = M_PI * 40 * 40 * 20, boule = 2 * M_PI * 1000 / 3;
     EXPECT_NEAR(avant.volume, plaque + boule, 1e-9 * (plaque + boule));
     // The same round by the kit on that circle of the piece saved before it.
@@ -1681,13 +1699,6 @@ TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
         remplit_champ(d, c[1], "0");
         remplit_champ(d, c[3], "20");
     });
-    auto pique = [&](double u, double v) {
-        return regarde([this, u, v](Display* d, int, int) {
-            const P p = ecran(u, v);
-            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
-            usleep(1500000);
-        });
-    };
     // The front view (window 3, x across and z up): the boss's top, its highest lit row, spans
     // the ellipse's 20 across x. The foot is picked where the ellipse's cosine is a half, 5
     // right of its centre, at z = sqrt(15^2 - 5^2 - 8^2 3/4).
@@ -1709,20 +1720,8 @@ TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
         usleep(1500000);
     });
     bool ombre = false;
-    const Geste ombree = regarde([&](Display* d, int, int) {
-        Window w = 0;
-        ombre = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
-        if (!ombre) return;
-        usleep(1500000);
-        capture(DisplayString(d), "free_form_foot_shaded.png");
-        // Dragged down, the model tilts to show the foot round the boss.
-        glisse_dans(d, w, 0, -8);
-        usleep(1200000);
-        capture(DisplayString(d), "free_form_foot_shaded_tilted.png");
-        zvtest::send_close_request(d, w);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
-        usleep(500000);
-    });
+    // Dragged up, the model tilts to show the boss standing on the ball.
+    const Geste ombree = ombree_inclinee("free_form_foot", -8, &ombre);
     const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
     std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
                             regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
@@ -1736,17 +1735,8 @@ TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
                             frappe("!30144"), panneau("2", "1", &nb), photo_posee("free_form_foot_panel"),
                             sur_pied, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO, frappe("!30601"),
                             ombree, FIN, touche(XK_n)};
-    Execution r = run("-m", "", g);
-    ASSERT_EQ(r.status, 0) << r.sortie;
-    ASSERT_GT(s_, 2) << "no view measured";
-    EXPECT_GE(champs, 4u) << "the base solids' panel";
-    EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
-    EXPECT_TRUE(ombre) << "no rendering window";
-    EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
-    const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
-    ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
-    EXPECT_TRUE(avant.valide && fait.valide);
-    EXPECT_EQ(avant.corps, 1);
+    Corps avant, fait;
+    ASSERT_NO_FATAL_FAILURE(joue(g, champs, nb, ombre, avant, fait));
     ASSERT_GT(df - gf, 20) << "the boss's top in the front view";
     // The ball and the boss over it: over the ellipse (x = 10 r cos t, y = 8 r sin t, its
     // element 80 r dr dt) the height from the sphere up to 24, by midpoint sums.

@@ -4914,6 +4914,20 @@ TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
     }
 }
 
+// The body's edges between a face of the one kind and a face of the other.
+ENTITY_LIST edges_between(BODY* b, GeomAbs_SurfaceType one, GeomAbs_SurfaceType other) {
+    Gathered g = gather(b);
+    ENTITY_LIST out;
+    for (int i = 0; i < g.edges.count(); ++i) {
+        ENTITY_LIST two;
+        if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+        GeomAbs_SurfaceType t[2];
+        for (int k = 0; k < 2; ++k) t[k] = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[k]))).GetType();
+        if ((t[0] == one && t[1] == other) || (t[0] == other && t[1] == one)) out.add(g.edges[i]);
+    }
+    return out;
+}
+
 TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
     struct Case {
         const char* name;
@@ -5076,21 +5090,9 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
                                                    .Shape());
          },
          [](BODY* b) {
-             Gathered g = gather(b);
-             EDGE* e = nullptr;
-             for (int i = 0; i < g.edges.count() && !e; ++i) {
-                 ENTITY_LIST two;
-                 if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
-                 int sphere = 0, cylinder = 0;
-                 for (int k = 0; k < 2; ++k) {
-                     GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[k]))).GetType();
-                     sphere += t == GeomAbs_Sphere;
-                     cylinder += t == GeomAbs_Cylinder;
-                 }
-                 if (sphere == 1 && cylinder == 1) e = static_cast<EDGE*>(g.edges[i]);
-             }
-             ASSERT_TRUE(e);
-             ENTITY_LIST l = list_of({e});
+             ENTITY_LIST pieces = edges_between(b, GeomAbs_Sphere, GeomAbs_Cylinder);
+             ASSERT_GT(pieces.count(), 0);
+             ENTITY_LIST l = list_of({pieces[0]});
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 1.5, 1, 1.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
@@ -5104,19 +5106,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              return kit::make_registered_body(BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), up).Shape());
          },
          [](BODY* b) {
-             Gathered g = gather(b);
-             ENTITY_LIST l;
-             for (int i = 0; i < g.edges.count(); ++i) {
-                 ENTITY_LIST two;
-                 if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
-                 int sphere = 0, spline = 0;
-                 for (int k = 0; k < 2; ++k) {
-                     GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[k]))).GetType();
-                     sphere += t == GeomAbs_Sphere;
-                     spline += t == GeomAbs_BSplineSurface;
-                 }
-                 if (sphere == 1 && spline == 1) l.add(g.edges[i]);
-             }
+             ENTITY_LIST l = edges_between(b, GeomAbs_Sphere, GeomAbs_BSplineSurface);
              ASSERT_EQ(l.count(), 2);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 1.5, 1, 1.5, 0, 0, 1))));
          },

@@ -416,6 +416,23 @@ TEST_F(Booleans, SeparatingAUCutAcrossBothArms) {
     api_delent(u);
 }
 
+// The body's mass properties (its volume, or with selector 1 its area), asked within a tenth.
+struct Mass {
+    bool done = false;
+    double value = 0, accuracy = 1, moments[3] = {0, 0, 0};
+    position centre;
+    tensor inertia;
+    vector axes[3];
+};
+
+Mass mass_of(BODY* body, int selector) {
+    Mass m;
+    m.done = api_body_mass_pr(body, position(0, 0, 0), unit_vector(0, 0, 1), selector, 0.1, m.value, m.centre, m.inertia,
+                              m.moments, m.axes, m.accuracy)
+                 .ok();
+    return m;
+}
+
 TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
     struct Case {
         const char* name;
@@ -437,14 +454,12 @@ TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
     };
     for (const Case& c : cases) {
         BODY* body = kit::make_registered_body(c.shape);
-        double volume = 0, accuracy = 1, moments[3];
-        position centre;
-        tensor inertia;
-        vector axes[3];
-        ASSERT_TRUE(api_body_mass_pr(body, position(0, 0, 0), unit_vector(0, 0, 1), 0, 0.1, volume, centre, inertia,
-                                     moments, axes, accuracy)
-                        .ok());
-        EXPECT_NEAR(volume, c.mass, 1e-9 * c.mass) << c.name;
+        Mass p = mass_of(body, 0);
+        ASSERT_TRUE(p.done) << c.name;
+        const double* moments = p.moments;
+        const vector* axes = p.axes;
+        const position& centre = p.centre;
+        EXPECT_NEAR(p.value, c.mass, 1e-9 * c.mass) << c.name;
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(moments[k], c.moments[k], 1e-6 * c.moments[2]) << c.name << k;
         // Right-handed unit axes.
         gp_Vec a(axes[0].x(), axes[0].y(), axes[0].z()), b(axes[1].x(), axes[1].y(), axes[1].z()),
@@ -459,19 +474,14 @@ TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
             EXPECT_NEAR(centre.z(), 2, 1e-9);
         }
         if (std::string(c.name) == "box") {
-            EXPECT_NEAR(inertia.element(0, 0), m * (9 + 16) / 12, 1e-9);
+            EXPECT_NEAR(p.inertia.element(0, 0), m * (9 + 16) / 12, 1e-9);
         }
         api_delent(body);
     }
     BODY* sheet = sheet_at(0, 0, 0, 5);
-    double area = 0, acc, moments[3];
-    position centre;
-    tensor inertia;
-    vector axes[3];
-    ASSERT_TRUE(api_body_mass_pr(sheet, position(0, 0, 0), unit_vector(0, 0, 1), 1, 0.1, area, centre, inertia,
-                                 moments, axes, acc)
-                    .ok());
-    EXPECT_NEAR(area, 100, 1e-9);
+    Mass area = mass_of(sheet, 1);
+    ASSERT_TRUE(area.done);
+    EXPECT_NEAR(area.value, 100, 1e-9);
     api_delent(sheet);
 }
 
@@ -509,15 +519,10 @@ TEST_F(Booleans, MassPropertiesOverSweptAndSplineFaces) {
     };
     for (const Case& c : cases) {
         BODY* body = kit::make_registered_body(c.shape);
-        double volume = 0, accuracy = 1, moments[3];
-        position centre;
-        tensor inertia;
-        vector axes[3];
-        outcome o = api_body_mass_pr(body, position(0, 0, 0), unit_vector(0, 0, 1), 0, 0.01, volume, centre, inertia,
-                                     moments, axes, accuracy);
-        ASSERT_TRUE(o.ok()) << c.name << ": " << find_err_mess(o.error_number());
-        EXPECT_NEAR(volume, c.volume, 1e-8 * c.volume) << c.name;
-        std::printf("%s: volume %.9g, worked out apart %.9g\n", c.name, volume, c.volume);
+        Mass p = mass_of(body, 0);
+        ASSERT_TRUE(p.done) << c.name;
+        EXPECT_NEAR(p.value, c.volume, 1e-8 * c.volume) << c.name;
+        std::printf("%s: volume %.9g, worked out apart %.9g\n", c.name, p.value, c.volume);
         api_delent(body);
     }
 }
