@@ -2518,29 +2518,60 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
     return section_between(p, e1, e2, {p.XYZ(), p.Translated(on_plane * across).XYZ()}, across, cone, along);
 }
 
-// A branch of radius 3 along z from (x0, 0, 0) on a pipe of radius r along x, or on a ball of
-// radius r about the origin, united (or a hole of radius 3 along z through it): the branch's
-// foot (the hole's upper rim), worked out apart from the kit at the branch's angle u (the upper
-// curve where the main surface meets x'^2 + y^2 = 9), its contacts traced on both surfaces.
-// Either solid may be made a B-spline first (free-form faces of the same shape).
+// A branch of radius 3 along z from (x0, 0, 0) on a pipe of radius r along x, on a ball of radius
+// r about the origin, on a ring about z (its major radius x0, its minor r) or on a cone along x
+// (its radius r at x = 0, growing 0.05 a unit), united (or a hole of radius 3 along z through
+// it): the branch's foot (the hole's upper rim), worked out apart from the kit at the branch's
+// angle u (the upper curve where the main surface meets x'^2 + y^2 = 9), its contacts traced on
+// both surfaces. Either solid may be made a B-spline first (free-form faces of the same shape).
 struct Tee {
+    enum Main { pipe, ball, ring, cone };
     enum Spline { none, branch_spline, main_spline };
     double x0, r;
-    bool ball;
+    Main kind;
     Spline spline = none;
     bool hole = false;
+    static constexpr double slope = 0.05;  // of the cone
 
+    // The foot at height z = sqrt(g(x, y)) over the branch's circle: g and its first two
+    // derivatives in u give z's.
     void edge(double u, gp_Vec& e, gp_Vec& e1, gp_Vec& e2) const {
         double x = x0 + 3 * std::cos(u), y = 3 * std::sin(u), x1 = -y, y1 = x - x0, x2 = -(x - x0), y2 = -y;
-        double k = ball ? 1 : 0;
-        double z = std::sqrt(r * r - y * y - k * x * x), z1 = -(y * y1 + k * x * x1) / z,
-               z2 = -(y1 * y1 + y * y2 + k * (x1 * x1 + x * x2) + z1 * z1) / z;
+        double g = 0, g1 = 0, g2 = 0;
+        if (kind == pipe || kind == ball) {
+            const double k = kind == ball ? 1 : 0;
+            g = r * r - y * y - k * x * x;
+            g1 = -2 * (y * y1 + k * x * x1);
+            g2 = -2 * (y1 * y1 + y * y2 + k * (x1 * x1 + x * x2));
+        } else if (kind == ring) {
+            const double rho = std::hypot(x, y), rho1 = (x * x1 + y * y1) / rho,
+                         rho2 = (x1 * x1 + y1 * y1 + x * x2 + y * y2 - rho1 * rho1) / rho;
+            g = r * r - (rho - x0) * (rho - x0);
+            g1 = -2 * (rho - x0) * rho1;
+            g2 = -2 * (rho1 * rho1 + (rho - x0) * rho2);
+        } else {
+            const double c = r + slope * x;
+            g = c * c - y * y;
+            g1 = 2 * c * slope * x1 - 2 * y * y1;
+            g2 = 2 * (slope * slope * x1 * x1 + c * slope * x2) - 2 * (y1 * y1 + y * y2);
+        }
+        double z = std::sqrt(g), z1 = g1 / (2 * z), z2 = (g2 / 2 - z1 * z1) / z;
         e = gp_Vec(x, y, z);
         e1 = gp_Vec(x1, y1, z1);
         e2 = gp_Vec(x2, y2, z2);
     }
     double main(const gp_XYZ& x, gp_Vec& g) const {
-        double k = ball ? 1 : 0;
+        if (kind == ring) {
+            const double rho = std::hypot(x.X(), x.Y()), d = rho - x0;
+            g = gp_Vec(2 * d * x.X() / rho, 2 * d * x.Y() / rho, 2 * x.Z());
+            return d * d + x.Z() * x.Z() - r * r;
+        }
+        if (kind == cone) {
+            const double c = r + slope * x.X();
+            g = gp_Vec(-2 * c * slope, 2 * x.Y(), 2 * x.Z());
+            return x.Y() * x.Y() + x.Z() * x.Z() - c * c;
+        }
+        double k = kind == ball ? 1 : 0;
         g = gp_Vec(2 * k * x.X(), 2 * x.Y(), 2 * x.Z());
         return k * x.X() * x.X() + x.Y() * x.Y() + x.Z() * x.Z() - r * r;
     }
@@ -2549,8 +2580,11 @@ struct Tee {
         return (x.X() - x0) * (x.X() - x0) + x.Y() * x.Y() - 9;
     }
     TopoDS_Shape make() const {
-        TopoDS_Shape on = ball ? BRepPrimAPI_MakeSphere(r).Shape()
-                               : BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), r, 40).Shape();
+        TopoDS_Shape on =
+            kind == ball   ? BRepPrimAPI_MakeSphere(r).Shape()
+            : kind == ring ? BRepPrimAPI_MakeTorus(x0, r).Shape()
+            : kind == cone ? BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), r - 20 * slope, r + 20 * slope, 40).Shape()
+                           : BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), r, 40).Shape();
         const double from = hole ? -r - 5 : 0;
         TopoDS_Shape up = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, from), gp::DZ()), 3, r + 5 - from).Shape();
         if (spline == main_spline) on = BRepBuilderAPI_NurbsConvert(on).Shape();
@@ -2730,20 +2764,22 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         int kind;                     // 4 elliptic, 5 two-sided
         double on_main, on_branch;    // set-backs
     } cases[] = {
-        {"a branch's foot on a pipe, elliptic", {0, 5, false}, 4, 1.5, 1},
-        {"a branch's foot on a pipe, two-sided", {0, 5, false}, 5, 0.8, 2},
-        {"a boss's foot off a ball's axis, elliptic", {4, 10, true}, 4, 1, 1.5},
-        {"a branch's foot on a pipe, equal set-backs", {0, 5, false}, 4, 1.2, 1.2},
+        {"a branch's foot on a pipe, elliptic", {0, 5, Tee::pipe}, 4, 1.5, 1},
+        {"a branch's foot on a pipe, two-sided", {0, 5, Tee::pipe}, 5, 0.8, 2},
+        {"a boss's foot off a ball's axis, elliptic", {4, 10, Tee::ball}, 4, 1, 1.5},
+        {"a branch's foot on a pipe, equal set-backs", {0, 5, Tee::pipe}, 4, 1.2, 1.2},
         // A free-form face and a cylinder or a sphere: both faces split along the contacts.
-        {"a free-form branch's foot on a pipe, elliptic", {0, 5, false, Tee::branch_spline}, 4, 1.5, 1},
-        {"a free-form branch's foot on a pipe, two-sided", {0, 5, false, Tee::branch_spline}, 5, 0.8, 2},
+        {"a free-form branch's foot on a pipe, elliptic", {0, 5, Tee::pipe, Tee::branch_spline}, 4, 1.5, 1},
+        {"a free-form branch's foot on a pipe, two-sided", {0, 5, Tee::pipe, Tee::branch_spline}, 5, 0.8, 2},
         // Its contact up the branch exactly on the branch's surface where the round's edge,
         // within the skin's stray of it, crosses it.
-        {"a free-form branch's foot on a pipe, equal set-backs", {0, 5, false, Tee::branch_spline}, 4, 1.2, 1.2},
-        {"a branch's foot on a free-form pipe, two-sided", {0, 5, false, Tee::main_spline}, 5, 1.2, 0.7},
-        {"a free-form boss's foot off a ball's axis, elliptic", {4, 10, true, Tee::branch_spline}, 4, 1, 1.5},
-        {"a free-form hole's rim on a ball, two-sided", {4, 10, true, Tee::branch_spline, true}, 5, 1.5, 0.8},
-        {"a hole's rim on a free-form pipe, elliptic", {0, 5, false, Tee::main_spline, true}, 4, 0.6, 1.2},
+        {"a free-form branch's foot on a pipe, equal set-backs", {0, 5, Tee::pipe, Tee::branch_spline}, 4, 1.2, 1.2},
+        {"a branch's foot on a free-form pipe, two-sided", {0, 5, Tee::pipe, Tee::main_spline}, 5, 1.2, 0.7},
+        {"a free-form boss's foot off a ball's axis, elliptic", {4, 10, Tee::ball, Tee::branch_spline}, 4, 1, 1.5},
+        {"a free-form hole's rim on a ball, two-sided", {4, 10, Tee::ball, Tee::branch_spline, true}, 5, 1.5, 0.8},
+        {"a hole's rim on a free-form pipe, elliptic", {0, 5, Tee::pipe, Tee::main_spline, true}, 4, 0.6, 1.2},
+        {"a free-form branch's foot on a ring, two-sided", {12, 5, Tee::ring, Tee::branch_spline}, 5, 1.2, 0.8},
+        {"a free-form branch's foot on a cone, elliptic", {0, 7, Tee::cone, Tee::branch_spline}, 4, 1, 1.4},
     };
     for (const Case& c : cases) {
         const Tee& tee = c.shape;
