@@ -118,7 +118,8 @@
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
 //   stray of the face. So is a closed edge between a free-form face and a cylinder, a cone, a
-//   sphere or a torus (a B-spline branch's foot on a pipe or a ball), whole or in pieces. An open one runs on past its ends over the faces' B-spline surfaces
+//   sphere or a torus (a B-spline branch's foot on a pipe or a ball), whole or in pieces. An
+//   open one runs on past its ends over the faces' B-spline surfaces
 //   carried on past their bounds (the stations there marched on them, the set-backs carried on
 //   by the length of the edge's curve carried on) and is cut by the surfaces of the faces that
 //   end the edge (planes, or curved walls: cylinders, B-spline faces): a convex edge's end
