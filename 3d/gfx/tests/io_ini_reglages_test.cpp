@@ -12,10 +12,13 @@
 #include "io_ini.h"
 #include "zvx11.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -170,7 +173,21 @@ TEST_F(WindowPositions, WrittenFileReopensThePanelsAndMenusWhereTheyWere)
     settle();
     ASSERT_TRUE(etat().panels.empty());
     ASSERT_EQ(change_configuration(dir_.path().c_str(), "CONFIG.INI"), 1);
-    const Etat apres = etat();
+    // The window manager places the reopened menu windows a moment later (under load, after
+    // the first read): read again until they are back, at most 5 s.
+    auto revenus = [&](const Etat& e) {
+        if (e.deroulants.size() != avant.deroulants.size()) return false;
+        for (size_t i = 0; i < e.deroulants.size(); i += 5)
+            if (std::abs(e.deroulants[i + 1] - avant.deroulants[i + 1]) > 2 ||
+                std::abs(e.deroulants[i + 2] - avant.deroulants[i + 2]) > 2)
+                return false;
+        return true;
+    };
+    Etat apres = etat();
+    for (int essai = 0; essai < 100 && !revenus(apres); ++essai) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        apres = etat();
+    }
     EXPECT_EQ(apres.panels, avant.panels);
     EXPECT_EQ(apres.qx, 500);
     EXPECT_EQ(apres.qy, 400);
