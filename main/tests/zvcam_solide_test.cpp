@@ -1704,20 +1704,33 @@ TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
     // right of its centre, at z = sqrt(15^2 - 5^2 - 8^2 3/4).
     const double zf = std::sqrt(rayon * rayon - 25 - 48);
     int gf = -1, df = -1, hf = -1;
+    // Read until two readings 0.3 s apart agree (the view drawn whole), at most 20 s; a click
+    // in an empty place of the view first makes it the one picked in.
     const Geste sur_pied = regarde([&](Display* d, int x, int y) {
-        for (int essai = 0; essai < 100 && hf < 0; ++essai) {
+        auto lit = [&](int& g, int& dr, int& h) {
+            g = dr = h = -1;
             Image im(d, x + 80, y + 550, 520, 330);
-            for (int j = y + 550; j < y + 880 && hf < 0 && im.ok(); ++j) {
+            for (int j = y + 550; j < y + 880 && h < 0 && im.ok(); ++j) {
                 int k = 0, a = -1, b = -1;
                 for (int i = x + 80; i < x + 600; ++i)
                     if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
-                if (k > 15) hf = j, gf = a, df = b;
+                if (k > 15) h = j, g = a, dr = b;
             }
-            if (hf < 0) usleep(100000);
+        };
+        for (int essai = 0; essai < 66; ++essai) {
+            int g = -1, dr = -1, h = -1;
+            lit(g, dr, h);
+            const bool stable = h >= 0 && g == gf && dr == df && h == hf;
+            gf = g, df = dr, hf = h;
+            if (stable) break;
+            usleep(300000);
         }
+        if (hf < 0) return;
+        zvtest::fake_click(d, gf - 100, hf);
+        usleep(1500000);
         const double s = (df - gf) / 20.0;
         zvtest::fake_click(d, int(std::lround(gf + 15 * s)), int(std::lround(hf + (24 - zf) * s)));
-        usleep(1500000);
+        usleep(2000000);
     });
     bool ombre = false;
     // Dragged up, the model tilts to show the boss standing on the ball.
@@ -1733,7 +1746,10 @@ TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
                             pique(cx, cy - rayon), touche(XK_Escape), photo_posee("free_form_foot_united"), SAUVE_AUTO,
                             garde("avant"), frappe("!309"), photo_posee("free_form_foot_views"),
                             frappe("!30144"), panneau("2", "1", &nb), photo_posee("free_form_foot_panel"),
-                            sur_pied, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO, frappe("!30601"),
+                            // The save typed at once waits on the blend (slow under the sanitizers),
+                            // which an Escape meanwhile would interrupt.
+                            sur_pied, SAUVE_AUTO, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO,
+                            frappe("!30601"),
                             ombree, FIN, touche(XK_n)};
     Corps avant, fait;
     ASSERT_NO_FATAL_FAILURE(joue(g, champs, nb, ombre, avant, fait));
