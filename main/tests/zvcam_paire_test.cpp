@@ -252,7 +252,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         gestes.push_back(x);
     for (Pique q : k.piques) gestes.push_back(pique(q));
     if (k.aide) gestes.push_back(frappe(k.aide));
-    for (const Geste& x : {photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
+    for (const Geste& x : {SAUVE_APRES_CALCUL, photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
@@ -422,7 +422,7 @@ protected:
                        seul({cx + 12, cy + 11}), frappe("0,0,24"), touche(XK_Escape), frappe("!30110"),
                        seul({-90, -55}), seul(gauche), touche(XK_Escape), SAUVE_AUTO, garde, frappe("!309"), mesure4,
                        photo(nom + "_solid"), frappe("!30141"), rayon, devant(-90, 10), devant(cx, 24), dessus,
-                       point_aide, SAUVE_AUTO, SAUVE_AUTO, sans_erreur, photo(nom + "_after"), touche(XK_Escape),
+                       point_aide, SAUVE_APRES_CALCUL, SAUVE_AUTO, sans_erreur, photo(nom + "_after"), touche(XK_Escape),
                        SAUVE_AUTO, FIN, touche(XK_n)});
         const Execution x = run("-m", "", gestes);
         ASSERT_EQ(x.status, 0) << x.sortie;

@@ -216,8 +216,10 @@ struct Geste {
     int menu = 0, entree = 0;  // File = 1 ...; entry row of the pull-down from the top
     int cx = 0, cy = 0;        // a click, from the main window's top-left corner
     unsigned long touche = 0;
-    // A line the journal gains by the gesture: the next gesture waits for it.
+    // A line the journal gains by the gesture: the next gesture waits for it, that many seconds
+    // at most.
     std::string attendu;
+    int secondes = 15;
     // A look at the screen instead: the display and the main window's top-left corner.
     std::function<void(Display*, int, int)> regarde;
 };
@@ -638,7 +640,7 @@ protected:
             usleep(300000);
             if (!g.attendu.empty()) {
                 const size_t avant = vus[g.attendu]++;
-                for (int i = 0; i < 1500 && occurrences(journal, g.attendu) <= avant; ++i)
+                for (int i = 0; i < 100 * g.secondes && occurrences(journal, g.attendu) <= avant; ++i)
                     usleep(10000);
             }
         }
@@ -656,6 +658,14 @@ zvtest::Xvfb* Program::x_ = nullptr;
 const Geste SAUVE_AUTO = [] {
     Geste g = frappe("!98");
     g.attendu = "sauv_bdd_elt";
+    return g;
+}();
+
+// The same typed while a blend is made: the save waits on it (slow under the sanitizers), and
+// an Escape pressed before it is done would stop it.
+const Geste SAUVE_APRES_CALCUL = [] {
+    Geste g = SAUVE_AUTO;
+    g.secondes = 180;
     return g;
 }();
 

@@ -1746,9 +1746,7 @@ TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
                             pique(cx, cy - rayon), touche(XK_Escape), photo_posee("free_form_foot_united"), SAUVE_AUTO,
                             garde("avant"), frappe("!309"), photo_posee("free_form_foot_views"),
                             frappe("!30144"), panneau("2", "1", &nb), photo_posee("free_form_foot_panel"),
-                            // The save typed at once waits on the blend (slow under the sanitizers),
-                            // which an Escape meanwhile would interrupt.
-                            sur_pied, SAUVE_AUTO, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO,
+                            sur_pied, SAUVE_APRES_CALCUL, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO,
                             frappe("!30601"),
                             ombree, FIN, touche(XK_n)};
     Corps avant, fait;

@@ -305,16 +305,15 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
     return true;
 }
 
-// As on_surface, the face's B-spline surface run on past its bounds (its end spans carried on):
-// the foot found on the bounded surface, then followed off it by Gauss-Newton steps.
-bool on_extended(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
-    if (!on_surface(f, p, uv, distance)) return false;
-    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
-    if (!s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || distance < 1e-12) return true;
-    double x = uv.X(), y = uv.Y();
+// The foot of p on the surface near (x, y), refined there by Gauss-Newton steps, its
+// parameters kept (across the seam of a closed surface that is not periodic, by its period);
+// the distance.
+double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, double& y, gp_Pnt& q, gp_Vec& normal) {
+    gp_Vec su, sv;
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    const bool round_u = !s->IsUPeriodic() && s->IsUClosed(), round_v = !s->IsVPeriodic() && s->IsVClosed();
     for (int k = 0; k < 30; ++k) {
-        gp_Pnt q;
-        gp_Vec su, sv;
         s->D1(x, y, q, su, sv);
         gp_Vec r(q, p);
         double a11 = su.Dot(su), a12 = su.Dot(sv), a22 = sv.Dot(sv), det = a11 * a22 - a12 * a12;
@@ -322,9 +321,28 @@ bool on_extended(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& di
         double dx = (a22 * r.Dot(su) - a12 * r.Dot(sv)) / det, dy = (a11 * r.Dot(sv) - a12 * r.Dot(su)) / det;
         x += dx;
         y += dy;
+        if (round_u && x < u0) x += u1 - u0;
+        if (round_u && x > u1) x -= u1 - u0;
+        if (round_v && y < v0) y += v1 - v0;
+        if (round_v && y > v1) y -= v1 - v0;
         if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
     }
-    double off = s->Value(x, y).Distance(p);
+    s->D1(x, y, q, su, sv);
+    normal = su.Crossed(sv);
+    return q.Distance(p);
+}
+
+// As on_surface, the face's B-spline surface run on past its bounds (its end spans carried on,
+// a closed one's across its seam): the foot found on the bounded surface, then followed off it
+// by Gauss-Newton steps.
+bool on_extended(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
+    if (!on_surface(f, p, uv, distance)) return false;
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    if (!s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || distance < 1e-12) return true;
+    double x = uv.X(), y = uv.Y();
+    gp_Pnt q;
+    gp_Vec normal;
+    const double off = foot_near(s, p, x, y, q, normal);
     if (off < distance) {
         uv.SetCoord(x, y);
         distance = off;
@@ -1135,8 +1153,8 @@ struct Course {
         double sum = 0;
         for (int i = 0; i <= n; ++i) {
             gp_Pnt q;
-            gp_Vec d;
-            c.D1(x + (y - x) * i / n, q, d);
+            gp_Vec d, d2;
+            point(x + (y - x) * i / n, q, d, d2);
             sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * d.Magnitude();
         }
         return sum * (y - x) / (3 * n);
@@ -1147,6 +1165,14 @@ struct Course {
         e2 = d2[0] + t * (d2[1] - d2[0]);
     }
     bool past(double u) const { return !closed && (u < a || u > b); }
+    // Where the edge's own curve leaves its faces' surfaces past an end, the curve carried on
+    // along their intersection there.
+    Handle(Geom_Curve) runs[2];
+    void point(double u, gp_Pnt& p, gp_Vec& t, gp_Vec& t2) const {
+        const int end = u > b ? 1 : 0;
+        if (past(u) && !runs[end].IsNull()) runs[end]->D2(u, p, t, t2);
+        else c.D2(u, p, t, t2);
+    }
     bool turning() const { return turn[0] != 0 || turn[1] != 0; }
     double turn_at(double u) const { return turn[0] + along(u) / length * (turn[1] - turn[0]); }
     // The faces each contact may run on to: a neighbour of its face, neither face of the edge
@@ -1279,7 +1305,7 @@ bool turned_on_traces(const Course& k, const gp_Pnt& p, const gp_Vec& t, const C
 // edge's ends a contact may lie past an end face, which cuts the round there.
 int station_at(const Course& k, double u, Station& s, bool strict = false) {
     gp_Vec t, t2;
-    k.c.D2(u, s.p, t, t2);
+    k.point(u, s.p, t, t2);
     Corner corner;
     bool past = k.past(u);
     if (past) {
@@ -1670,13 +1696,101 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
     return 0;
 }
 
+// Past an open edge's end its curve, fitted to the edge alone (as a Boolean fits it), may leave
+// the faces' surfaces: there it is carried on along their intersection, marched from the end
+// in steps each brought back onto both surfaces (the point where their tangent planes meet the
+// step's section plane), the points joined by a curve taking on the edge's parameter at the
+// rate of its speed at the end and its tangent there; 0 or the error.
+int carry_on(Course& k, int end) {
+    const double at = end ? k.b : k.a, last = end ? k.to : k.from;
+    const double tolerance = 1e-9 * (1 + k.reach);
+    const Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(k.f1), BRep_Tool::Surface(k.f2)};
+    auto off_both = [&](const gp_Pnt& q) {
+        double worst = 0;
+        for (const TopoDS_Face* f : {&k.f1, &k.f2}) {
+            gp_Pnt2d uv;
+            double d;
+            if (!on_extended(*f, q, uv, d)) return 1e300;
+            worst = std::max(worst, d);
+        }
+        return worst;
+    };
+    bool strays = false;
+    for (int i = 1; i <= 4 && !strays; ++i) strays = off_both(k.c.Value(at + (last - at) * i / 4)) > tolerance;
+    if (!strays) return 0;
+    gp_Pnt p;
+    gp_Vec t;
+    k.c.D1(at, p, t);
+    const double speed = t.Magnitude();
+    // The march runs a tenth past the stations' last, in steps of this length.
+    const int steps = 64;
+    const double length = 1.1 * std::abs(last - at) * speed, h = length / steps;
+    double uv[2][2];
+    for (int i = 0; i < 2; ++i) {
+        gp_Pnt2d foot;
+        double d;
+        if (!on_extended(i ? k.f2 : k.f1, p, foot, d)) return KIT_BLEND_FAILED;
+        uv[i][0] = foot.X();
+        uv[i][1] = foot.Y();
+    }
+    gp_Vec way = end ? t / speed : -t / speed;
+    TColgp_Array1OfPnt points(1, steps + 1);
+    TColStd_Array1OfReal params(1, steps + 1);
+    std::vector<gp_Pnt> marched{p};
+    std::vector<double> run{0};
+    gp_Pnt x = p;
+    for (int j = 1; j <= steps; ++j) {
+        gp_Pnt guess = x.Translated(h * way), y = guess;
+        bool settled = false;
+        gp_Vec normals[2];
+        for (int it = 0; it < 40 && !settled; ++it) {
+            gp_Pnt feet[2];
+            for (int i = 0; i < 2; ++i) foot_near(surfaces[i], y, uv[i][0], uv[i][1], feet[i], normals[i]);
+            // The tangent planes at the feet and the section plane through the guess.
+            gp_Vec rows[3] = {normals[0], normals[1], way};
+            const double rhs[3] = {normals[0].Dot(gp_Vec(feet[0].XYZ())), normals[1].Dot(gp_Vec(feet[1].XYZ())),
+                                   way.Dot(gp_Vec(guess.XYZ()))};
+            const double det = rows[0].Dot(rows[1].Crossed(rows[2]));
+            if (!(std::abs(det) > 1e-14 * rows[0].Magnitude() * rows[1].Magnitude())) return KIT_BLEND_FAILED;
+            gp_XYZ next = (rhs[0] * rows[1].Crossed(rows[2]).XYZ() + rhs[1] * rows[2].Crossed(rows[0]).XYZ() +
+                           rhs[2] * rows[0].Crossed(rows[1]).XYZ()) /
+                          det;
+            settled = (next - y.XYZ()).Modulus() < 1e-14 * (1 + k.reach);
+            y = gp_Pnt(next);
+        }
+        if (!settled || off_both(y) > tolerance) return KIT_BLEND_FAILED;
+        gp_Vec along = normals[0].Crossed(normals[1]);
+        if (along.Magnitude() < 1e-300) return KIT_BLEND_FAILED;
+        along.Normalize();
+        if (along.Dot(way) < 0) along.Reverse();
+        run.push_back(run.back() + y.Distance(x));
+        marched.push_back(y);
+        way = along;
+        x = y;
+    }
+    // Parameters away from the end as the edge's speed there gives them, rising along the curve.
+    for (int j = 0; j <= steps; ++j) {
+        const int i = end ? j : steps - j;
+        points(i + 1) = marched[j];
+        params(i + 1) = at + (end ? 1 : -1) * run[j] / speed;
+    }
+    Handle(TColgp_HArray1OfPnt) held = new TColgp_HArray1OfPnt(points);
+    Handle(TColStd_HArray1OfReal) heldp = new TColStd_HArray1OfReal(params);
+    GeomAPI_Interpolate fit(held, heldp, Standard_False, 1e-12);
+    gp_Vec from = end ? t : -way * speed, to = end ? way * speed : t;
+    fit.Load(from, to, Standard_False);
+    fit.Perform();
+    if (!fit.IsDone()) return KIT_BLEND_FAILED;
+    k.runs[end] = fit.Curve();
+    return 0;
+}
+
 // Sets the course of a curved edge's round; 0 or the error.
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
     if (r.radius > 0) return KIT_BLEND_ELLIPSE;
-    // On free-form faces the kernel's intersections along the tangent contacts stray: only an
-    // edge between a plane and a free-form face, or a closed one between two free-form faces,
-    // whose faces are split along the contacts themselves.
+    // On free-form faces the kernel's intersections along the tangent contacts stray: the faces
+    // are split along the contacts themselves.
     int free_form = 0, planes = 0;
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
@@ -1685,10 +1799,11 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     }
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     // Of two free-form faces, an open edge's stations run on past its ends on the faces'
-    // B-spline surfaces carried on past their bounds. A closed edge between a free-form face
-    // and a curved analytic one has both faces split along the contacts, as two free-form
+    // B-spline surfaces carried on past their bounds; so they do between a B-spline face and a
+    // curved analytic one, whose surface runs on of itself. A closed edge between a free-form
+    // face and a curved analytic one has both faces split along the contacts, as two free-form
     // faces have.
-    if (free_form == 1 && planes != 1 && !closed) return KIT_BLEND_ELLIPSE;
+    const bool beside_curved = free_form == 1 && planes == 0;
     // A round stopping in a section plane only on the top edge of an open profile elevated (a
     // plane or a flat B-spline, and a face swept along a line: a surface of linear extrusion, a
     // ruled B-spline, or a cylinder, its profile's arc not one the revolved tool takes), at one
@@ -1700,16 +1815,19 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     const bool line = BRepAdaptor_Curve(r.edge).GetType() == GeomAbs_Line;
     if (stops && (closed || !(flats == 1 || (line && planes == 2)))) return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
-    if (free_form == 2 && !closed && !stops) {
+    if (beside_curved && !closed && stops) return KIT_BLEND_ELLIPSE;
+    if ((free_form == 2 || beside_curved) && !closed && !stops) {
         for (const TopoDS_Face* f : {&f1, &f2})
-            if (!BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) return KIT_BLEND_ELLIPSE;
+            if (!analytic(BRepAdaptor_Surface(*f).GetType()) &&
+                !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_BSplineSurface)))
+                return KIT_BLEND_ELLIPSE;
         k.extended = true;
     }
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
     // A B-spline side not swept along a line only where the round stops at both ends.
-    if ((free_form == 1 || stops) && !closed) {
+    if ((free_form == 1 || stops) && !closed && !k.extended) {
         std::optional<gp_Dir> along_line;
         BRepAdaptor_Curve edge_curve(r.edge);
         if (straight(edge_curve)) {
@@ -1816,6 +1934,8 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         if (!(t.Magnitude() > 0)) return KIT_BLEND_ELLIPSE;
         double run = 3 * k.reach / t.Magnitude();
         if (!k.straight_past) (end ? k.to : k.from) += end ? run : -run;
+        if (k.extended)
+            if (int e = carry_on(k, end)) return e;
     }
     // A bulged side's contact at each end: off the side's surface where the trace has left it.
     for (int end = 0; end < 2 && k.bulged; ++end) {
@@ -2112,8 +2232,12 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     if (result.IsNull()) return KIT_BLEND_FAILED;
     // The edges' curves on the faces made to agree with their own, the tolerances taking up
     // what the cuts and the sewing left between them.
+    // The fix works on the edges in place, and the body shares the faces' edges the split left
+    // alone: a copy is fixed and checked first, so that a refusal leaves the body as it was.
+    TopoDS_Shape trial = BRepBuilderAPI_Copy(result).Shape();
+    BRepLib::SameParameter(trial, Precision::Confusion(), Standard_True);
+    if (!BRepCheck_Analyzer(trial).IsValid()) return KIT_BLEND_FAILED;
     BRepLib::SameParameter(result, Precision::Confusion(), Standard_True);
-    if (!BRepCheck_Analyzer(result).IsValid()) return KIT_BLEND_FAILED;
     // What became of the body's parts.
     TopTools_IndexedMapOfShape present, inputs;
     TopExp::MapShapes(result, present);
@@ -2553,7 +2677,8 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
         tools.Append(e);
     }
     if (on[0] != 1 || on[1] != 1 || tools.Extent() + int(caps.size()) != 4) return KIT_BLEND_FAILED;
-    return sew_in(body, k, edge, {kept}, tools, tolerance, result, history, caps);
+    // Split within the skin's stray, as a closed edge's faces are.
+    return sew_in(body, k, edge, {kept}, tools, tolerance, result, history, caps, nullptr, 0.1 * tolerance);
 }
 
 // A curved edge between planes and cylinders: the body with the round made, and its
@@ -2603,7 +2728,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
-    if (k.free_form == 2 && !k.closed && !k.straight_past)
+    if (k.extended && !k.closed)
         return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
     if (k.free_form == 2 && !k.straight_past) return free_round(body, k, r.edge, face, tolerance, result, history, pieces);
     if (split_both) return free_round(body, k, r.edge, face, tolerance, result, history, pieces);

@@ -237,7 +237,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the hill
-        else if ((which == 113 || which == 114) && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 113 || which == 114 || which == 115) && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line &&
                  a.Z() > 1 && b.Z() > 1 && a.Z() < 6 && b.Z() < 6 && std::hypot(a.X(), a.Y()) < 3 + 1e-6 &&
                  std::hypot(b.X(), b.Y()) < 3 + 1e-6)
@@ -494,6 +494,13 @@ TopoDS_Shape spline_branch_on_pipe() {
     return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), 5, 40).Shape(),
                             BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 3, 10).Shape())
                                 .Shape())
+        .Shape();
+}
+
+// Its half y >= 0: the foot one open edge between the free-form branch and the pipe, ending
+// on that wall.
+TopoDS_Shape half_spline_branch_on_pipe() {
+    return BRepAlgoAPI_Common(spline_branch_on_pipe(), BRepPrimAPI_MakeBox(gp_Pnt(-50, 0, -50), 100, 50, 100).Shape())
         .Shape();
 }
 
@@ -1000,6 +1007,11 @@ const Case cases[] = {
     {branch_on_pipe, 113, 1.2, 1.2, 2, Kind::ellipse, 5.58089584, false, true, false, 77},
     // The same foot with the branch free-form: both faces split along the contacts.
     {spline_branch_on_pipe, 114, 1.2, 1.2, 2, Kind::ellipse, 5.58089584, false, true, false, 78},
+    // Half that foot, an open edge ending on the wall: the round run on past its ends along the
+    // surfaces' intersection and cut by the wall, set-backs 1.5 on the pipe (the edge's first
+    // face) and 1 up the branch, half the whole foot's fill (its sections traced on both
+    // cylinders and integrated round the foot in the tests).
+    {half_spline_branch_on_pipe, 115, 1.5, 1, 1, Kind::ellipse, 6.15019143 / 2, false, true, false, 79},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1596,3 +1608,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-branch-foot/layer")->Arg(77)->Unit(b
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-branch-foot/occt")->Arg(77)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-free-form-branch-foot/layer")->Arg(78)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-free-form-branch-foot/occt")->Arg(78)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-free-form-half-foot/layer")->Arg(79)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-free-form-half-foot/occt")->Arg(79)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -2531,6 +2531,9 @@ struct Tee {
     Main kind;
     Spline spline = none;
     bool hole = false;
+    // Only its half y >= 0, the plane of both axes: the foot an open edge ending on that wall,
+    // square to it, its round half the whole foot's.
+    bool half = false;
     static constexpr double slope = 0.05;  // of the cone
 
     // The foot at height z = sqrt(g(x, y)) over the branch's circle: g and its first two
@@ -2589,7 +2592,9 @@ struct Tee {
         TopoDS_Shape up = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, from), gp::DZ()), 3, r + 5 - from).Shape();
         if (spline == main_spline) on = BRepBuilderAPI_NurbsConvert(on).Shape();
         if (spline == branch_spline) up = BRepBuilderAPI_NurbsConvert(up).Shape();
-        return hole ? BRepAlgoAPI_Cut(on, up).Shape() : BRepAlgoAPI_Fuse(on, up).Shape();
+        TopoDS_Shape whole = hole ? BRepAlgoAPI_Cut(on, up).Shape() : BRepAlgoAPI_Fuse(on, up).Shape();
+        if (!half) return whole;
+        return BRepAlgoAPI_Common(whole, BRepPrimAPI_MakeBox(gp_Pnt(-50, 0, -50), 100, 50, 100).Shape()).Shape();
     }
     // Whether the face lies on the branch's cylinder, or on the main surface.
     bool on_surface(const TopoDS_Face& f, bool of_branch) const {
@@ -2757,13 +2762,38 @@ TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
 
 // The kernel leaves a branch's foot in two edges, split where it crosses a seam: both taken,
 // the round goes all round as one, its section constant.
+// The edges of the tee's foot (the hole's upper rim) and whether the main face is the first of
+// their two faces in the body's order.
+ENTITY_LIST foot_edges(BODY* b, const Tee& tee, bool& main_first) {
+    Gathered g = gather(b);
+    ENTITY_LIST l;
+    for (int i = 0; i < g.edges.count(); ++i) {
+        ENTITY_LIST two;
+        if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+        int main = -1, branch = -1;
+        for (int k = 0; k < 2; ++k) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(two[k]));
+            if (tee.on_surface(f, true)) branch = k;
+            else if (tee.on_surface(f, false)) main = k;
+        }
+        BRepAdaptor_Curve rim(TopoDS::Edge(kit::shape_of(g.edges[i])));
+        if (main < 0 || branch < 0 || rim.Value(0.5 * (rim.FirstParameter() + rim.LastParameter())).Z() < 0) continue;
+        l.add(g.edges[i]);
+        main_first = g.faces.lookup(two[main]) < g.faces.lookup(two[branch]);
+    }
+    return l;
+}
+
+// A round of the tee's foot: its set-backs on the main face and up the branch.
+struct TeeRound {
+    const char* name;
+    Tee shape;
+    int kind;                   // 4 elliptic, 5 two-sided
+    double on_main, on_branch;  // set-backs
+};
+
 TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
-    struct Case {
-        const char* name;
-        Tee shape;
-        int kind;                     // 4 elliptic, 5 two-sided
-        double on_main, on_branch;    // set-backs
-    } cases[] = {
+    const TeeRound cases[] = {
         {"a branch's foot on a pipe, elliptic", {0, 5, Tee::pipe}, 4, 1.5, 1},
         {"a branch's foot on a pipe, two-sided", {0, 5, Tee::pipe}, 5, 0.8, 2},
         {"a boss's foot off a ball's axis, elliptic", {4, 10, Tee::ball}, 4, 1, 1.5},
@@ -2781,29 +2811,13 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         {"a free-form branch's foot on a ring, two-sided", {12, 5, Tee::ring, Tee::branch_spline}, 5, 1.2, 0.8},
         {"a free-form branch's foot on a cone, elliptic", {0, 7, Tee::cone, Tee::branch_spline}, 4, 1, 1.4},
     };
-    for (const Case& c : cases) {
+    for (const TeeRound& c : cases) {
         const Tee& tee = c.shape;
         BODY* b = kit::make_registered_body(tee.make());
         number_faces(b);
         Gathered g = gather(b);
-        ENTITY_LIST l;
         bool main_first = false;
-        for (int i = 0; i < g.edges.count(); ++i) {
-            ENTITY_LIST two;
-            if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
-            int main = -1, branch = -1;
-            for (int k = 0; k < 2; ++k) {
-                TopoDS_Face f = TopoDS::Face(kit::shape_of(two[k]));
-                if (tee.on_surface(f, true)) branch = k;
-                else if (tee.on_surface(f, false)) main = k;
-            }
-            // A hole's upper rim.
-            BRepAdaptor_Curve rim(TopoDS::Edge(kit::shape_of(g.edges[i])));
-            if (main < 0 || branch < 0 || rim.Value(0.5 * (rim.FirstParameter() + rim.LastParameter())).Z() < 0)
-                continue;
-            l.add(g.edges[i]);
-            main_first = g.faces.lookup(two[main]) < g.faces.lookup(two[branch]);
-        }
+        ENTITY_LIST l = foot_edges(b, tee, main_first);
         ASSERT_EQ(l.count(), 2) << c.name;
         double d1 = main_first ? c.on_main : c.on_branch, d2 = main_first ? c.on_branch : c.on_main;
         double before = exact_volume(b);
@@ -2820,6 +2834,71 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         EXPECT_EQ(gather(b).faces.count(), g.faces.count() + 1) << c.name;
         expect_round_through_sections(b, c.name, [&](int i, bool swapped, bool& apart) {
             double u = 0.1 + 2 * M_PI * i / 12;
+            apart = c.on_main != c.on_branch;
+            return swapped ? tee.section(u, c.on_branch, c.on_main) : tee.section(u, c.on_main, c.on_branch);
+        });
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfHalfAFootBetweenAFreeFormFaceAndACurvedOneAreHalfTheWhole) {
+    // The foot's half is one open edge between a B-spline face and a curved analytic one, its
+    // curve the Boolean's fitted to it alone; the round runs on past its ends and the wall cuts
+    // it. The body's own volume is measured only to its edges' tolerance (the half measured
+    // against half the whole strays by up to 1.1e-5), so the half's round is checked against
+    // the whole foot's, rounded and cut by the wall, and the whole foot's against its sections
+    // worked out apart.
+    const TeeRound cases[] = {
+        {"half a free-form branch's foot on a pipe, elliptic", {0, 5, Tee::pipe, Tee::branch_spline, false, true}, 4,
+         1.5, 1},
+        {"half a branch's foot on a free-form pipe, two-sided", {0, 5, Tee::pipe, Tee::main_spline, false, true}, 5,
+         1.2, 0.7},
+        {"half a free-form boss's foot off a ball's axis, elliptic",
+         {4, 10, Tee::ball, Tee::branch_spline, false, true}, 4, 1, 1.5},
+        {"half a free-form hole's rim on a ball, two-sided", {4, 10, Tee::ball, Tee::branch_spline, true, true}, 5,
+         1.5, 0.8},
+        {"half a free-form branch's foot on a ring, two-sided", {12, 5, Tee::ring, Tee::branch_spline, false, true},
+         5, 1.2, 0.8},
+        {"half a free-form branch's foot on a cone, elliptic", {0, 7, Tee::cone, Tee::branch_spline, false, true}, 4,
+         1, 1.4},
+
+    };
+    const TopoDS_Shape kept = BRepPrimAPI_MakeBox(gp_Pnt(-50, 0, -50), 100, 50, 100).Shape();
+    for (const TeeRound& c : cases) {
+        const Tee& tee = c.shape;
+        const double sign = tee.hole ? -1 : 1;
+        Tee whole_tee = tee;
+        whole_tee.half = false;
+        BODY* b = kit::make_registered_body(tee.make());
+        BODY* whole = kit::make_registered_body(whole_tee.make());
+        number_faces(b);
+        const int faces = gather(b).faces.count();
+        bool main_first = false, whole_main_first = false;
+        ENTITY_LIST l = foot_edges(b, tee, main_first), lw = foot_edges(whole, whole_tee, whole_main_first);
+        ASSERT_EQ(l.count(), 1) << c.name;
+        ASSERT_EQ(lw.count(), 2) << c.name;
+        const double before = exact_volume(b), whole_before = exact_volume(whole);
+        outcome o = fix_constant_conic(b, l, c.kind, main_first ? c.on_main : c.on_branch,
+                                       main_first ? c.on_branch : c.on_main);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        ASSERT_TRUE(done(fix_constant_conic(whole, lw, c.kind, whole_main_first ? c.on_main : c.on_branch,
+                                            whole_main_first ? c.on_branch : c.on_main)))
+            << c.name;
+        const double expected =
+            round_volume<ConeSection>(720, [&](double u) { return tee.section(u, c.on_main, c.on_branch); });
+        const double whole_change = (exact_volume(whole) - whole_before) * sign;
+        EXPECT_NEAR(whole_change, expected, 1e-6 * expected) << c.name;
+        GProp_GProps cut;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Common(kit::shape_of(whole), kept).Shape(), cut, 1e-12);
+        const double change = (exact_volume(b) - before) * sign, of_whole = (cut.Mass() - before) * sign;
+        EXPECT_NEAR(change, of_whole, 1e-6 * expected / 2) << c.name;
+        std::printf("%s: volume %.9g, the whole's cut %.9g (%.2e), half the sections %.9g (%.2e)\n", c.name, change,
+                    of_whole, change - of_whole, expected / 2, change - expected / 2);
+        // The round's face, and a concave round's caps on the wall.
+        EXPECT_EQ(gather(b).faces.count(), faces + (tee.hole ? 1 : 3)) << c.name;
+        api_delent(whole);
+        expect_round_through_sections(b, c.name, [&](int i, bool swapped, bool& apart) {
+            double u = 0.1 + (M_PI - 0.2) * i / 11;
             apart = c.on_main != c.on_branch;
             return swapped ? tee.section(u, c.on_branch, c.on_main) : tee.section(u, c.on_main, c.on_branch);
         });
@@ -5147,6 +5226,16 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 1.5, 1, 1.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
+        // Its contact up the branch exactly on the branch's surface where the round's edge
+        // crosses it: the faces split there leave a wire crossing itself.
+        {"half a free-form branch's foot on a pipe, equal set-backs",
+         [] { return kit::make_registered_body(Tee{0, 5, Tee::pipe, Tee::branch_spline, false, true}.make()); },
+         [](BODY* b) {
+             ENTITY_LIST l = edges_between(b, GeomAbs_Cylinder, GeomAbs_BSplineSurface);
+             ASSERT_EQ(l.count(), 1);
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1.2, 1.2, 1.2, 1.2, 0, 0, 1))));
+         },
+         KIT_BLEND_FAILED},
         {"a set-back past an open curved edge's face",
          [] {
              Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
