@@ -252,7 +252,16 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         gestes.push_back(x);
     for (Pique q : k.piques) gestes.push_back(pique(q));
     if (k.aide) gestes.push_back(frappe(k.aide));
-    for (const Geste& x : {SAUVE_APRES_CALCUL, photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
+    // The blend is slow under the sanitizers, and an Escape before it is done would stop it:
+    // the drawing is read again until it shows the fill, at most three minutes.
+    const Geste rempli = regarde([&](Display* d, int x, int y) {
+        for (int i = 0;; ++i) {
+            lit.regarde(d, x, y);
+            if (vues.back() == std::make_pair(0, int(k.arc.size())) || i == 359) break;
+            vues.pop_back();
+        }
+    });
+    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
