@@ -305,14 +305,23 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
     return true;
 }
 
+// Parameters of a closed surface that is not periodic (a cylinder as a B-spline) brought
+// across its seam by its period: past its bounds its polynomial runs off the surface.
+void wrap_closed(const Handle(Geom_Surface)& s, double& x, double& y) {
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    const bool round_u = !s->IsUPeriodic() && s->IsUClosed(), round_v = !s->IsVPeriodic() && s->IsVClosed();
+    if (round_u && x < u0) x += u1 - u0;
+    if (round_u && x > u1) x -= u1 - u0;
+    if (round_v && y < v0) y += v1 - v0;
+    if (round_v && y > v1) y -= v1 - v0;
+}
+
 // The foot of p on the surface near (x, y), refined there by Gauss-Newton steps, its
 // parameters kept (across the seam of a closed surface that is not periodic, by its period);
 // the distance.
 double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, double& y, gp_Pnt& q, gp_Vec& normal) {
     gp_Vec su, sv;
-    double u0, u1, v0, v1;
-    s->Bounds(u0, u1, v0, v1);
-    const bool round_u = !s->IsUPeriodic() && s->IsUClosed(), round_v = !s->IsVPeriodic() && s->IsVClosed();
     for (int k = 0; k < 30; ++k) {
         s->D1(x, y, q, su, sv);
         gp_Vec r(q, p);
@@ -321,10 +330,7 @@ double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, doub
         double dx = (a22 * r.Dot(su) - a12 * r.Dot(sv)) / det, dy = (a11 * r.Dot(sv) - a12 * r.Dot(su)) / det;
         x += dx;
         y += dy;
-        if (round_u && x < u0) x += u1 - u0;
-        if (round_u && x > u1) x -= u1 - u0;
-        if (round_v && y < v0) y += v1 - v0;
-        if (round_v && y > v1) y -= v1 - v0;
+        wrap_closed(s, x, y);
         if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
     }
     s->D1(x, y, q, su, sv);
@@ -985,17 +991,8 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     gp_Vec n = t.Normalized();
     const int steps = 64;
     double h = d / steps, x = uv.X(), y = uv.Y();
-    // A closed surface that is not periodic (a cylinder as a B-spline) is walked across its
-    // seam by its period; past its bounds its polynomial runs off the surface.
-    double u0, u1, v0, v1;
-    g->Bounds(u0, u1, v0, v1);
-    bool round_u = !g->IsUPeriodic() && g->IsUClosed(), round_v = !g->IsVPeriodic() && g->IsVClosed();
-    auto wrap = [&] {
-        if (round_u && x < u0) x += u1 - u0;
-        if (round_u && x > u1) x -= u1 - u0;
-        if (round_v && y < v0) y += v1 - v0;
-        if (round_v && y > v1) y -= v1 - v0;
-    };
+    // A closed surface that is not periodic is walked across its seam by its period.
+    auto wrap = [&] { wrap_closed(g, x, y); };
     // The face's own domain, for the faces beside it.
     double f0 = 0, f1 = 0, g0 = 0, g1 = 0;
     const bool crossing = !extended && beside && !beside->empty();
@@ -1045,9 +1042,6 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
                 if (!on_surface(next, X, at, gap) || gap > 1e-3 * (1 + d)) continue;
                 if (!on_surface(next, c, at, gap)) continue;
                 g = BRep_Tool::Surface(next);
-                g->Bounds(u0, u1, v0, v1);
-                round_u = !g->IsUPeriodic() && g->IsUClosed();
-                round_v = !g->IsVPeriodic() && g->IsVClosed();
                 x = at.X();
                 y = at.Y();
                 found = true;
@@ -1734,8 +1728,6 @@ int carry_on(Course& k, int end) {
         uv[i][1] = foot.Y();
     }
     gp_Vec way = end ? t / speed : -t / speed;
-    TColgp_Array1OfPnt points(1, steps + 1);
-    TColStd_Array1OfReal params(1, steps + 1);
     std::vector<gp_Pnt> marched{p};
     std::vector<double> run{0};
     gp_Pnt x = p;
@@ -1769,14 +1761,14 @@ int carry_on(Course& k, int end) {
         x = y;
     }
     // Parameters away from the end as the edge's speed there gives them, rising along the curve.
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, steps + 1);
+    Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, steps + 1);
     for (int j = 0; j <= steps; ++j) {
         const int i = end ? j : steps - j;
-        points(i + 1) = marched[j];
-        params(i + 1) = at + (end ? 1 : -1) * run[j] / speed;
+        points->SetValue(i + 1, marched[j]);
+        params->SetValue(i + 1, at + (end ? 1 : -1) * run[j] / speed);
     }
-    Handle(TColgp_HArray1OfPnt) held = new TColgp_HArray1OfPnt(points);
-    Handle(TColStd_HArray1OfReal) heldp = new TColStd_HArray1OfReal(params);
-    GeomAPI_Interpolate fit(held, heldp, Standard_False, 1e-12);
+    GeomAPI_Interpolate fit(points, params, Standard_False, 1e-12);
     gp_Vec from = end ? t : -way * speed, to = end ? way * speed : t;
     fit.Load(from, to, Standard_False);
     fit.Perform();
