@@ -61,6 +61,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <Geom_Curve.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -166,7 +167,10 @@ class BLEND_MARK : public ATTRIB {
             kinds[k] = o.kinds[k];
             for (int j = 0; j < 3; ++j) at[k][j] = o.at[k][j];
             turn[k] = o.turn[k];
+            found_of[k] = o.found_of[k];
         }
+        found = o.found;
+        found_on = o.found_on;
     }
 
     Blend kind = Blend::round;
@@ -182,6 +186,10 @@ class BLEND_MARK : public ATTRIB {
     int kinds[2] = {0, 0};
     double at[2][3] = {{0, 0, 0}, {0, 0, 0}};
     double turn[2] = {0, 0};  // a turned section's turn at the sequence's start and end
+    // A pair's path as found when it was set, on that shape of the body and between those
+    // entities; the fix takes it while they are the body's and its entities still. Not saved.
+    kit::PairSpine found;
+    TopoDS_Shape found_on, found_of[2];
 
   protected:
     ~BLEND_MARK() override { check_destroy(); }
@@ -2598,10 +2606,15 @@ outcome fix_pairs(const char* name, BODY* body, const std::vector<BLEND_MARK*>& 
             e[k] = kit::pair_entity_at(shape, m->kinds[k] == 2, point_of(m->at[k]));
             if (e[k].IsNull()) return kit::fail(KIT_BLEND_NO_PAIR, name);
         }
-        kit::PairSpine spine;
+        kit::PairSpine spine = m->found;
         int convexity = int(m->b);
-        if (int err = kit::pair_spine(shape, e[0], e[1], convexity, point_of(m->start), m->a, spine))
-            return kit::fail(err, name);
+        // An edge's path does not depend on which way the edge is taken; a face's side does.
+        bool known = !spine.curve.IsNull() && m->found_on.IsEqual(shape);
+        for (int k = 0; k < 2; ++k)
+            known = known && (m->kinds[k] == 2 ? m->found_of[k].IsEqual(e[k]) : m->found_of[k].IsSame(e[k]));
+        if (!known)
+            if (int err = kit::pair_spine(shape, e[0], e[1], convexity, point_of(m->start), m->a, spine))
+                return kit::fail(err, name);
         TopoDS_Shape next;
         Handle(BRepTools_History) step;
         if (int err = kit::pair_round_shape(shape, e[0], e[1], convexity, m->a, spine, next, step))
@@ -2950,7 +2963,11 @@ outcome set_pair(BODY* body, ENTITY* first, ENTITY* second, int convexity, const
         m->at[k][0] = spine.touch[k].X();
         m->at[k][1] = spine.touch[k].Y();
         m->at[k][2] = spine.touch[k].Z();
+        m->found_of[k] = kit::shape_of(e[k]);
     }
+    m->found = spine;
+    m->found.curve = Handle(Geom_Curve)::DownCast(spine.curve->Copy());
+    m->found_on = shape;
     return outcome(0);
 }
 

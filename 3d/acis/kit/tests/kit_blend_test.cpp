@@ -9308,6 +9308,45 @@ TEST_F(Blends, PairRoundsBetweenAPlaneAndACylinder) {
     api_delent(b);
 }
 
+// The same round set on the body, the body then turned and moved: the pending round goes with
+// it, and the fix rolls the ball on the body where it went. Against the profile built directly
+// and moved alike, by what each leaves out of the other.
+TEST_F(Blends, PairRoundsSetBeforeTheBodyMovesAreMadeWhereItWent) {
+    const double R = 10, r = 3, h = 10, phi = 10 * M_PI / 180;
+    gp_Pnt centre(R, 0, 0), top(R, R, 0), start(1, 0, 0), end(19, 0, 0);
+    gp_Pnt p(R + R * std::cos(phi), R * std::sin(phi), 0), q(R - R * std::cos(phi), R * std::sin(phi), 0);
+    BODY* b = kit::make_registered_body(profile_prism({{start, end}, {end, p}, {p, top, q}, {q, start}}, h));
+    ENTITY* f[2] = {face_through(b, {5, 0, 5}), face_through(b, {R, R, 5})};
+    ASSERT_TRUE(f[0] && f[1]);
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[1], f[0], 1, position(18, 1, 5), r)));
+    ASSERT_TRUE(done(api_apply_transf(b, rotate_transf(M_PI / 2, vector(0, 0, 1)) * translate_transf(vector(5, -3, 2)))));
+    EXPECT_EQ(pending_on_body(b), 1);
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_EQ(pending_on_body(b), 0);
+    EXPECT_TRUE(valid(b));
+    gp_Pnt c(R + std::sqrt((R - r) * (R - r) - r * r), r, 0);
+    gp_Pnt on_flat(c.X(), 0, 0), on_arc = centre.Translated(gp_Vec(centre, c).Normalized() * R);
+    gp_Pnt middle = c.Translated((gp_Vec(c, on_flat).Normalized() + gp_Vec(c, on_arc).Normalized()).Normalized() * r);
+    gp_Trsf turn, move;
+    turn.SetRotation(gp::OZ(), M_PI / 2);
+    move.SetTranslation(gp_Vec(5, -3, 2));
+    const TopoDS_Shape direct =
+        BRepBuilderAPI_Transform(profile_prism({{start, on_flat}, {on_flat, middle, on_arc}, {on_arc, top, q}, {q, start}}, h),
+                                 move * turn, Standard_True)
+            .Shape();
+    // The body's shape placed by its transform.
+    const TopoDS_Shape made = kit::shape_of(b).Moved(TopLoc_Location(kit::data(b).pending));
+    GProp_GProps g, over, under;
+    BRepGProp::VolumeProperties(direct, g, 1e-12);
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(made, direct).Shape(), over, 1e-12);
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(direct, made).Shape(), under, 1e-12);
+    EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass());
+    EXPECT_LT(std::abs(over.Mass()), 1e-8 * g.Mass());
+    EXPECT_LT(std::abs(under.Mass()), 1e-8 * g.Mass());
+    api_delent(b);
+}
+
 // A cylinder whose top edge is chamfered, whole or three quarters of it: the ball runs round a
 // circle between the top and the side, against the rounded profile turned directly.
 TEST_F(Blends, PairRoundsAlongACircle) {
