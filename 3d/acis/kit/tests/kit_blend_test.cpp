@@ -9280,71 +9280,78 @@ TEST_F(Blends, PairRoundsBetweenFacesAcrossAChamfer) {
     }
 }
 
-// A half disc whose corners between its flat and its arc are chamfered: the round between the
-// plane and the cylinder against the same profile built directly with the ball's arc.
+// A half disc 10 high whose corners between its flat and its arc are chamfered, its faces by the
+// round of radius 3 between the flat and the arc, and the same profile built directly with the
+// ball's arc.
+struct ChamferedHalfDisc {
+    static constexpr double R = 10, r = 3, h = 10;
+    BODY* b = nullptr;
+    ENTITY* flat = nullptr;
+    ENTITY* arc = nullptr;
+    TopoDS_Shape rounded;
+
+    ChamferedHalfDisc() {
+        const double phi = 10 * M_PI / 180;
+        const gp_Pnt centre(R, 0, 0), top(R, R, 0), start(1, 0, 0), end(19, 0, 0);
+        const gp_Pnt p(R + R * std::cos(phi), R * std::sin(phi), 0), q(R - R * std::cos(phi), R * std::sin(phi), 0);
+        b = kit::make_registered_body(profile_prism({{start, end}, {end, p}, {p, top, q}, {q, start}}, h));
+        flat = face_through(b, {5, 0, 5});
+        arc = face_through(b, {R, R, 5});
+        // The ball's centre at r over the flat and R - r from the arc's axis, on the help point's side.
+        const gp_Pnt c(R + std::sqrt((R - r) * (R - r) - r * r), r, 0);
+        const gp_Pnt on_flat(c.X(), 0, 0), on_arc = centre.Translated(gp_Vec(centre, c).Normalized() * R);
+        const gp_Pnt middle =
+            c.Translated((gp_Vec(c, on_flat).Normalized() + gp_Vec(c, on_arc).Normalized()).Normalized() * r);
+        rounded = profile_prism({{start, on_flat}, {on_flat, middle, on_arc}, {on_arc, top, q}, {q, start}}, h);
+    }
+    outcome set() const { return api_set_ee_cr_blend(b, arc, flat, 1, position(18, 1, 5), r); }
+};
+
+// The round between the plane and the cylinder against the profile built directly.
 TEST_F(Blends, PairRoundsBetweenAPlaneAndACylinder) {
-    const double R = 10, r = 3, h = 10, phi = 10 * M_PI / 180;
-    gp_Pnt centre(R, 0, 0), top(R, R, 0), start(1, 0, 0), end(19, 0, 0);
-    gp_Pnt p(R + R * std::cos(phi), R * std::sin(phi), 0), q(R - R * std::cos(phi), R * std::sin(phi), 0);
-    BODY* b = kit::make_registered_body(profile_prism({{start, end}, {end, p}, {p, top, q}, {q, start}}, h));
-    ENTITY* f[2] = {face_through(b, {5, 0, 5}), face_through(b, {R, R, 5})};
-    ASSERT_TRUE(f[0] && f[1]);
-    Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
-                                        BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
-    ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[1], f[0], 1, position(18, 1, 5), r)));
-    ENTITY_LIST whole = list_of({b});
+    const ChamferedHalfDisc d;
+    ASSERT_TRUE(d.flat && d.arc);
+    Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(d.flat))),
+                                        BRep_Tool::Surface(TopoDS::Face(kit::shape_of(d.arc)))};
+    ASSERT_TRUE(done(d.set()));
+    ENTITY_LIST whole = list_of({d.b});
     ASSERT_TRUE(done(api_fix_blends(whole)));
-    EXPECT_TRUE(valid(b));
-    EXPECT_EQ(rounds_measured(b, surfaces, 1, r), 1);
-    // The ball's centre at r over the flat and R - r from the arc's axis, on the help point's side.
-    gp_Pnt c(R + std::sqrt((R - r) * (R - r) - r * r), r, 0);
-    gp_Pnt on_flat(c.X(), 0, 0), on_arc = centre.Translated(gp_Vec(centre, c).Normalized() * R);
-    gp_Pnt middle = c.Translated((gp_Vec(c, on_flat).Normalized() + gp_Vec(c, on_arc).Normalized()).Normalized() * r);
-    TopoDS_Shape direct =
-        profile_prism({{start, on_flat}, {on_flat, middle, on_arc}, {on_arc, top, q}, {q, start}}, h);
+    EXPECT_TRUE(valid(d.b));
+    EXPECT_EQ(rounds_measured(d.b, surfaces, 1, d.r), 1);
     GProp_GProps g;
-    BRepGProp::VolumeProperties(direct, g, 1e-12);
-    EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass());
-    api_delent(b);
+    BRepGProp::VolumeProperties(d.rounded, g, 1e-12);
+    EXPECT_NEAR(exact_volume(d.b), g.Mass(), 1e-8 * g.Mass());
+    api_delent(d.b);
 }
 
 // The same round set on the body, the body then turned and moved: the pending round goes with
 // it, and the fix rolls the ball on the body where it went. Against the profile built directly
 // and moved alike, by what each leaves out of the other.
 TEST_F(Blends, PairRoundsSetBeforeTheBodyMovesAreMadeWhereItWent) {
-    const double R = 10, r = 3, h = 10, phi = 10 * M_PI / 180;
-    gp_Pnt centre(R, 0, 0), top(R, R, 0), start(1, 0, 0), end(19, 0, 0);
-    gp_Pnt p(R + R * std::cos(phi), R * std::sin(phi), 0), q(R - R * std::cos(phi), R * std::sin(phi), 0);
-    BODY* b = kit::make_registered_body(profile_prism({{start, end}, {end, p}, {p, top, q}, {q, start}}, h));
-    ENTITY* f[2] = {face_through(b, {5, 0, 5}), face_through(b, {R, R, 5})};
-    ASSERT_TRUE(f[0] && f[1]);
-    ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[1], f[0], 1, position(18, 1, 5), r)));
-    ASSERT_TRUE(done(api_apply_transf(b, rotate_transf(M_PI / 2, vector(0, 0, 1)) * translate_transf(vector(5, -3, 2)))));
-    EXPECT_EQ(pending_on_body(b), 1);
-    ENTITY_LIST whole = list_of({b});
+    const ChamferedHalfDisc d;
+    ASSERT_TRUE(d.flat && d.arc);
+    ASSERT_TRUE(done(d.set()));
+    ASSERT_TRUE(
+        done(api_apply_transf(d.b, rotate_transf(M_PI / 2, vector(0, 0, 1)) * translate_transf(vector(5, -3, 2)))));
+    EXPECT_EQ(pending_on_body(d.b), 1);
+    ENTITY_LIST whole = list_of({d.b});
     ASSERT_TRUE(done(api_fix_blends(whole)));
-    EXPECT_EQ(pending_on_body(b), 0);
-    EXPECT_TRUE(valid(b));
-    gp_Pnt c(R + std::sqrt((R - r) * (R - r) - r * r), r, 0);
-    gp_Pnt on_flat(c.X(), 0, 0), on_arc = centre.Translated(gp_Vec(centre, c).Normalized() * R);
-    gp_Pnt middle = c.Translated((gp_Vec(c, on_flat).Normalized() + gp_Vec(c, on_arc).Normalized()).Normalized() * r);
+    EXPECT_EQ(pending_on_body(d.b), 0);
+    EXPECT_TRUE(valid(d.b));
     gp_Trsf turn, move;
     turn.SetRotation(gp::OZ(), M_PI / 2);
     move.SetTranslation(gp_Vec(5, -3, 2));
-    const TopoDS_Shape direct =
-        BRepBuilderAPI_Transform(profile_prism({{start, on_flat}, {on_flat, middle, on_arc}, {on_arc, top, q}, {q, start}}, h),
-                                 move * turn, Standard_True)
-            .Shape();
+    const TopoDS_Shape direct = BRepBuilderAPI_Transform(d.rounded, move * turn, Standard_True).Shape();
     // The body's shape placed by its transform.
-    const TopoDS_Shape made = kit::shape_of(b).Moved(TopLoc_Location(kit::data(b).pending));
+    const TopoDS_Shape made = kit::shape_of(d.b).Moved(TopLoc_Location(kit::data(d.b).pending));
     GProp_GProps g, over, under;
     BRepGProp::VolumeProperties(direct, g, 1e-12);
     BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(made, direct).Shape(), over, 1e-12);
     BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(direct, made).Shape(), under, 1e-12);
-    EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass());
+    EXPECT_NEAR(exact_volume(d.b), g.Mass(), 1e-8 * g.Mass());
     EXPECT_LT(std::abs(over.Mass()), 1e-8 * g.Mass());
     EXPECT_LT(std::abs(under.Mass()), 1e-8 * g.Mass());
-    api_delent(b);
+    api_delent(d.b);
 }
 
 // A cylinder whose top edge is chamfered, whole or three quarters of it: the ball runs round a
