@@ -77,14 +77,6 @@
 #include "internal/kit_attrib.h"
 #include "kit_frame.h"
 
-#include <IntCurveSurface_HInter.hxx>
-#include <IntCurveSurface_ThePolyhedronOfHInter.hxx>
-#include <IntCurveSurface_ThePolygonOfHInter.hxx>
-#include <IntCurveSurface_IntersectionPoint.hxx>
-#include <Adaptor3d_HSurfaceTool.hxx>
-#include <Bnd_BoundSortBox.hxx>
-#include <GeomAdaptor_Curve.hxx>
-#include <GeomAdaptor_Surface.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -186,54 +178,6 @@
 
 namespace {
 
-// The crossings of curves with one free-form surface by the kernel's curve-surface meeting,
-// over each of the patches of continuous curvature it parts the surface into itself; each
-// patch's polyhedron and the grid of its triangles' boxes made once for every curve met with it.
-class Crossings {
-  public:
-    explicit Crossings(const Handle(Geom_Surface)& s) {
-        GeomAdaptor_Surface whole(s);
-        const int nu = whole.NbUIntervals(GeomAbs_C2), nv = whole.NbVIntervals(GeomAbs_C2);
-        TColStd_Array1OfReal us(1, nu + 1), vs(1, nv + 1);
-        whole.UIntervals(us, GeomAbs_C2);
-        whole.VIntervals(vs, GeomAbs_C2);
-        for (int i = 1; i <= nu; ++i)
-            for (int j = 1; j <= nv; ++j) {
-                const double u0 = us(i), u1 = us(i + 1), v0 = vs(j), v1 = vs(j + 1);
-                Patch p;
-                p.surface = new GeomAdaptor_Surface(s, u0, u1, v0, v1);
-                // Twice the kernel's samples, as it takes them over the part of a patch about
-                // each curve.
-                const int su = std::min(80, 2 * Adaptor3d_HSurfaceTool::NbSamplesU(p.surface, u0, u1));
-                const int sv = std::min(80, 2 * Adaptor3d_HSurfaceTool::NbSamplesV(p.surface, v0, v1));
-                p.polyhedron = std::make_unique<IntCurveSurface_ThePolyhedronOfHInter>(p.surface, su, sv, u0, v0, u1, v1);
-                p.grid = std::make_unique<Bnd_BoundSortBox>();
-                p.grid->Initialize(p.polyhedron->Bounding(), p.polyhedron->ComponentsBounding());
-                patches.push_back(std::move(p));
-            }
-    }
-    // Where the curve crosses the surface; false where the kernel fails.
-    bool of(const Handle(Geom_Curve)& curve, std::vector<gp_Pnt>& out) const {
-        Handle(GeomAdaptor_Curve) c = new GeomAdaptor_Curve(curve);
-        IntCurveSurface_ThePolygonOfHInter polygon(c, 32);
-        for (const Patch& p : patches) {
-            IntCurveSurface_HInter meet;
-            meet.Perform(c, polygon, p.surface, *p.polyhedron, *p.grid);
-            if (!meet.IsDone()) return false;
-            for (int i = 1; i <= meet.NbPoints(); ++i) out.push_back(meet.Point(i).Pnt());
-        }
-        return true;
-    }
-
-  private:
-    struct Patch {
-        Handle(GeomAdaptor_Surface) surface;
-        std::unique_ptr<IntCurveSurface_ThePolyhedronOfHInter> polyhedron;
-        std::unique_ptr<Bnd_BoundSortBox> grid;
-    };
-    std::vector<Patch> patches;
-};
-
 // A face or an edge the ball touches, and the locus of the ball's centre about it, a surface
 // for a face and a straight or circular edge; the ball's path along an edge of any other curve
 // is marched.
@@ -252,8 +196,6 @@ struct Toucher {
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
-    // A free-form locus's crossings, made on the first ring met with it.
-    mutable std::shared_ptr<const Crossings> crossings;
 };
 
 Handle(Geom_Curve) basis_of(Handle(Geom_Curve) c) {
@@ -985,15 +927,9 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
         };
     } else if (!other.locus.IsNull()) {
         Handle(Geom_Circle) ring = new Geom_Circle(frame, r);
-        const GeomAbs_SurfaceType kind = GeomAdaptor_Surface(other.locus).GetType();
-        if (kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Sphere) {
-            GeomAPI_IntCS cross(ring, other.locus);
-            if (!cross.IsDone()) return out;
-            for (int i = 1; i <= cross.NbPoints(); ++i) out.push_back(cross.Point(i));
-        } else {
-            if (!other.crossings) other.crossings = std::make_shared<const Crossings>(other.locus);
-            if (!other.crossings->of(ring, out)) out.clear();
-        }
+        GeomAPI_IntCS cross(ring, other.locus);
+        if (!cross.IsDone()) return out;
+        for (int i = 1; i <= cross.NbPoints(); ++i) out.push_back(cross.Point(i));
         return out;
     } else
         off = [&](double a) {
