@@ -54,6 +54,7 @@
 #include <GeomConvert.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
@@ -61,7 +62,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <Geom_Curve.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -2606,15 +2606,15 @@ outcome fix_pairs(const char* name, BODY* body, const std::vector<BLEND_MARK*>& 
             e[k] = kit::pair_entity_at(shape, m->kinds[k] == 2, point_of(m->at[k]));
             if (e[k].IsNull()) return kit::fail(KIT_BLEND_NO_PAIR, name);
         }
-        kit::PairSpine spine = m->found;
         int convexity = int(m->b);
         // An edge's path does not depend on which way the edge is taken; a face's side does.
-        bool known = !spine.curve.IsNull() && m->found_on.IsEqual(shape);
+        bool known = !m->found.curve.IsNull() && m->found_on.IsEqual(shape);
         for (int k = 0; k < 2; ++k)
             known = known && (m->kinds[k] == 2 ? m->found_of[k].IsEqual(e[k]) : m->found_of[k].IsSame(e[k]));
-        if (!known)
-            if (int err = kit::pair_spine(shape, e[0], e[1], convexity, point_of(m->start), m->a, spine))
-                return kit::fail(err, name);
+        kit::PairSpine spine;
+        if (known) spine = m->found;
+        else if (int err = kit::pair_spine(shape, e[0], e[1], convexity, point_of(m->start), m->a, spine))
+            return kit::fail(err, name);
         TopoDS_Shape next;
         Handle(BRepTools_History) step;
         if (int err = kit::pair_round_shape(shape, e[0], e[1], convexity, m->a, spine, next, step))

@@ -811,9 +811,7 @@ outcome api_body_mass_pr(BODY* body, const position&, const unit_vector&, int se
         // reached given back.
         bool analytic = true;
         for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && analytic; x.Next()) {
-            const GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(x.Current()), Standard_False).GetType();
-            analytic = t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Cone || t == GeomAbs_Sphere ||
-                       t == GeomAbs_Torus;
+            analytic = kit::elementary(BRepAdaptor_Surface(TopoDS::Face(x.Current()), Standard_False).GetType());
         }
         GProp_GProps props;
         double reached = 0;

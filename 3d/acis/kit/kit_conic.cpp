@@ -569,9 +569,7 @@ bool turned_section(double theta, double turn, double& d1, double& d2, double& w
 }
 
 // Surfaces whose intersections with a round's face the kernel finds along its tangent contacts.
-bool analytic(GeomAbs_SurfaceType t) {
-    return t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Cone || t == GeomAbs_Sphere || t == GeomAbs_Torus;
-}
+bool analytic(GeomAbs_SurfaceType t) { return kit::elementary(t); }
 
 bool turned(const kit::ConicRound& r) { return r.turn[0] != 0 || r.turn[1] != 0; }
 

@@ -4,6 +4,7 @@
 
 #include "../kit.h"
 
+#include <GeomAbs_SurfaceType.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
@@ -240,6 +241,10 @@ void count_surfaces(int delta);
 BODY* register_made_body(BODY* body);
 // The shape's volume, signed by its solids' orientation.
 double volume(const TopoDS_Shape& s);
+// Planes, cylinders, cones, spheres and tori.
+inline bool elementary(GeomAbs_SurfaceType t) {
+    return t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Cone || t == GeomAbs_Sphere || t == GeomAbs_Torus;
+}
 // A compound of the lumps, in order.
 TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps);
 // The lumps of `whole`, in order, the one holding `face` given as a shell of its other faces (none
