@@ -10,6 +10,7 @@
 #include "kit_boolean.h"
 #include "kit_check.h"
 #include "kit_file.h"
+#include "kit_makers.h"
 #include "kit_query.h"
 
 #include <algorithm>
@@ -1670,9 +1671,12 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
 // An ellipse (10 by 8) elevated 24 up from z = 0, a boss whose side is a B-spline surface, and
 // a ball of radius 15 (a sphere from the base solids) about the ellipse's centre, united: the
 // boss stands out of the ball, meeting it along a closed curve between the free-form side and
-// the sphere. That curve, picked in the side view, takes an elliptic round (the sequence
-// blend, fourth kind): the foot filled. Saved, it is the kit's round of the same curve on the
-// piece saved before; read back and re-executed, the same again. The shaded window shows it.
+// the sphere. That curve, picked in the front view, takes an elliptic round (the sequence
+// blend, fourth kind): the foot filled. Or the piece is first cut in half by the plane across
+// the ellipse's centre, square to its short axis (the end face of a cylinder of radius 40 from
+// the base solids, taken away): the foot is then an open edge ending on that wall. Saved, the
+// round is the kit's round of the same curve on the piece saved before; read back and
+// re-executed, the same again. The shaded window shows it.
 class FreeFormFootOnScreen : public SplineRoundOnScreen {
 protected:
     // The ellipse command's panel: semi-axes 10 and 8, unturned.
@@ -1682,115 +1686,185 @@ protected:
         std::ofstream(dir_ / "DEFAULT.INI") << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
                                                "# -- Rstate --\n   |RSTATE|70|10|\n   |RSTATE|71|8|\n   |RSTATE|72|0|\n";
     }
+    static constexpr double cx = -45, cy = 8, rayon = 15;
+
+    // The foot's edges between the sphere and the boss's side in the piece saved as nom (at
+    // heights 10 to 13 where they start, concave), with the piece and its list.
+    BODY* pied(const char* nom, ENTITY_LIST& l, ENTITY_LIST& aretes)
+    {
+        BODY* piece = corps_du_fichier(dir_ / nom, &l);
+        if (!piece) return nullptr;
+        ENTITY_LIST toutes;
+        api_get_edges(piece, toutes);
+        for (int i = 0; i < toutes.count(); ++i) {
+            EDGE* e = static_cast<EDGE*>(toutes[i]);
+            const position p = e->start_pos();
+            const double z = p.z(), rho = std::hypot(p.x() - cx, p.y() - cy, z);
+            ENTITY_LIST deux;
+            api_get_faces(e, deux);
+            bl_ed_convexity c = BL_CONVEXITY_UNSET;
+            // Not the line of the side's seam, which starts there, nor a cut edge on the wall.
+            if (z > 10 && z < 13 && std::abs(rho - rayon) < 1e-6 && deux.count() == 2 &&
+                api_edge_convexity_param(e, 0.5 * (e->start_param() + e->end_param()), c).ok() && c == BL_CONCAVE)
+                aretes.add(e);
+        }
+        return piece;
+    }
+
+    void essaie(const std::string& nom, bool moitie)
+    {
+        // Set-backs 2 on the edge's first face and 1 on its second, all along.
+        const double a = 2, b = 1;
+        size_t nb = 0, champs = 0;
+        const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+        auto solide = [&](const char* r, const char* hauteur) {
+            return regarde([&, r, hauteur](Display* d, int, int) {
+                const std::vector<Place> c = champs_solides(d);
+                champs = c.size();
+                if (c.size() < 4) return;
+                remplit_champ(d, c[0], r);
+                remplit_champ(d, c[1], "0");
+                remplit_champ(d, c[3], hauteur);
+            });
+        };
+        // The front view (window 3, x across and z up): the boss's top, its highest lit row,
+        // spans the ellipse's 20 across x. The whole foot is picked where the ellipse's cosine
+        // is a half, 5 right of its centre, at z = sqrt(15^2 - 5^2 - 8^2 3/4); the half, on
+        // the far side of the wall, over the centre, at z = sqrt(15^2 - 8^2).
+        const double dx = moitie ? 0 : 5, zf = std::sqrt(rayon * rayon - dx * dx - 64 * (1 - dx * dx / 100));
+        int gf = -1, df = -1, hf = -1;
+        // Read until two readings 0.3 s apart agree (the view drawn whole), at most 20 s; a
+        // click in an empty place of the view first makes it the one picked in.
+        const Geste sur_pied = regarde([&](Display* d, int x, int y) {
+            auto lit = [&](int& g, int& dr, int& h) {
+                g = dr = h = -1;
+                Image im(d, x + 80, y + 550, 520, 330);
+                for (int j = y + 550; j < y + 880 && h < 0 && im.ok(); ++j) {
+                    int k = 0, a = -1, b = -1;
+                    for (int i = x + 80; i < x + 600; ++i)
+                        if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
+                    if (k > 15) h = j, g = a, dr = b;
+                }
+            };
+            for (int essai = 0; essai < 66; ++essai) {
+                int g = -1, dr = -1, h = -1;
+                lit(g, dr, h);
+                const bool stable = h >= 0 && g == gf && dr == df && h == hf;
+                gf = g, df = dr, hf = h;
+                if (stable) break;
+                usleep(300000);
+            }
+            if (hf < 0) return;
+            zvtest::fake_click(d, gf - 100, hf);
+            usleep(1500000);
+            const double s = (df - gf) / 20.0;
+            zvtest::fake_click(d, int(std::lround(gf + (10 + dx) * s)), int(std::lround(hf + (24 - zf) * s)));
+            usleep(2000000);
+        });
+        bool ombre = false;
+        // Dragged up, the model tilts to show the boss standing on the ball.
+        const Geste ombree = ombree_inclinee(nom, -8, &ombre);
+        const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
+        std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                                regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                                touche(XK_Escape), frappe("!20009"), frappe(centre.c_str()), attente, touche(XK_Escape),
+                                photo_posee(nom + "_ellipse"), frappe("!30100"), vecteur_tape,
+                                clic(cx - 12, cy - 11, 1, false), clic(cx + 12, cy + 11, 1, false), frappe("0,0,24"),
+                                touche(XK_Escape), frappe("!30130"), solide("15", "20"), frappe(centre.c_str()),
+                                touche(XK_Escape), photo_posee(nom + "_solids"), frappe("!30110"), pique(cx + 10, cy),
+                                pique(cx, cy - rayon), touche(XK_Escape), photo_posee(nom + "_united"), SAUVE_AUTO,
+                                garde("entier")};
+        if (moitie) {
+            // The cylinder along -y from the wall y = cy to y = cy - 38, its height typed as its
+            // top's point; the piece picked on the ball's outline past the wall, the cylinder on
+            // its far end.
+            const std::string haut = std::to_string(int(cx)) + "," + std::to_string(int(cy - 38)) + ",0";
+            const double c120 = -0.5, s120 = std::sqrt(3.0) / 2;
+            for (const Geste& x :
+                 {frappe("!30131"), solide("40", "0"), frappe(centre.c_str()), frappe(haut.c_str()), touche(XK_Escape),
+                  photo_posee(nom + "_cylinder"), frappe("!30112"), pique(cx + rayon * c120, cy + rayon * s120),
+                  pique(cx + 25, cy - 38), touche(XK_Escape), photo_posee(nom + "_cut"), SAUVE_AUTO, garde("avant")})
+                g.push_back(x);
+        } else
+            g.push_back(garde("avant"));
+        for (const Geste& x : {frappe("!309"), photo_posee(nom + "_views"), frappe("!30144"), panneau("2", "1", &nb),
+                               photo_posee(nom + "_panel"), sur_pied, SAUVE_APRES_CALCUL, touche(XK_Escape),
+                               photo_posee(nom + "_made"), SAUVE_AUTO, frappe("!30601"), ombree, FIN, touche(XK_n)})
+            g.push_back(x);
+        Corps avant, fait;
+        ASSERT_NO_FATAL_FAILURE(joue(g, champs, nb, ombre, avant, fait));
+        ASSERT_GT(df - gf, 20) << "the boss's top in the front view";
+        // The ball and the boss over it: over the ellipse (x = 10 r cos t, y = 8 r sin t, its
+        // element 80 r dr dt) the height from the sphere up to 24, by midpoint sums; the half
+        // past the wall, of both, half of it.
+        double dessus = 0;
+        const int n = 2000;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double r = (i + 0.5) / n, t = 2 * M_PI * (j + 0.5) / n, x = 10 * r * std::cos(t),
+                             y = 8 * r * std::sin(t);
+                dessus += (24 - std::sqrt(rayon * rayon - x * x - y * y)) * 80 * r * (2 * M_PI / n) / n;
+            }
+        const double attendu = (4 * M_PI * rayon * rayon * rayon / 3 + dessus) / (moitie ? 2 : 1);
+        EXPECT_NEAR(avant.volume, attendu, (moitie ? 1e-6 : 1e-7) * attendu);
+        // The same round by the kit on that curve of the piece saved before it.
+        ENTITY_LIST l, aretes;
+        BODY* piece = pied("avant", l, aretes);
+        ASSERT_TRUE(piece);
+        ASSERT_GT(aretes.count(), 0) << "the boss's foot";
+        std::printf("%s: the foot in %d edges\n", nom.c_str(), aretes.count());
+        Corps kit;
+        ASSERT_TRUE(par_le_kit(piece, aretes, var_rad_rot_ellipse(a, b, a, b, 0, 0, 1), l, dir_ / "kit", kit));
+        EXPECT_TRUE(kit.valide);
+        EXPECT_EQ(fait.faces, kit.faces);
+        const double ajoute = fait.volume - avant.volume;
+        EXPECT_GT(ajoute, 0) << "the foot filled";
+        EXPECT_NEAR(ajoute, kit.volume - avant.volume, 1e-6 * ajoute);
+        std::printf("%s: piece %.6f (%.6f worked out apart), added %.6f (the kit on the same curve %.6f), %d faces "
+                    "(%d before)\n",
+                    nom.c_str(), avant.volume, attendu, ajoute, kit.volume - avant.volume, fait.faces, avant.faces);
+        if (moitie) {
+            // The round and its two caps on the wall; the kit's round of the whole foot, on the
+            // piece before the cut, cut as the piece was: the same body, but for the skins'
+            // stray (they keep within 1e-6 of the set-back of the true sections, some 1e-4 of
+            // the volume over the round's face; the two are made by different routes).
+            EXPECT_EQ(fait.faces, avant.faces + 3);
+            ENTITY_LIST le, entier;
+            BODY* tout = pied("entier", le, entier);
+            ASSERT_TRUE(tout);
+            ASSERT_GT(entier.count(), 0) << "the whole foot";
+            Corps rond;
+            ASSERT_TRUE(par_le_kit(tout, entier, var_rad_rot_ellipse(a, b, a, b, 0, 0, 1), le, dir_ / "rond", rond));
+            ENTITY_LIST lr;
+            BODY* coupe = corps_du_fichier(dir_ / "rond", &lr);
+            BODY* outil = nullptr;
+            ASSERT_TRUE(coupe);
+            ASSERT_TRUE(api_solid_cylinder_cone(position(cx, cy, 0), position(cx, cy - 38, 0), 40, 40, 40, nullptr, outil)
+                            .ok());
+            ASSERT_TRUE(api_subtract(outil, coupe).ok());
+            FILE* f = std::fopen((dir_ / "rond_coupe").c_str(), "w");
+            ASSERT_TRUE(f);
+            api_save_entity_list(f, 1, lr);
+            std::fclose(f);
+            for (int i = 0; i < lr.count(); ++i) api_del_entity(lr[i]);
+            const Corps c = corps_sauve(dir_ / "rond_coupe");
+            // Its caps lie on the wall's plane, and the cut takes them into the wall's face.
+            EXPECT_TRUE(c.valide);
+            EXPECT_NEAR(fait.volume, c.volume, 2e-5 * ajoute);
+            std::printf("%s: the whole foot's round cut so %.6f (%.2e)\n", nom.c_str(), c.volume, fait.volume - c.volume);
+        }
+        rouvre(nom, fait);
+    }
 };
 
 TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
 {
-    const double cx = -45, cy = 8, rayon = 15;
-    // Set-backs 2 on the edge's first face and 1 on its second, all round.
-    const double a = 2, b = 1;
-    size_t nb = 0, champs = 0;
-    const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
-    const Geste boule = regarde([&](Display* d, int, int) {
-        const std::vector<Place> c = champs_solides(d);
-        champs = c.size();
-        if (c.size() < 4) return;
-        remplit_champ(d, c[0], "15");
-        remplit_champ(d, c[1], "0");
-        remplit_champ(d, c[3], "20");
-    });
-    // The front view (window 3, x across and z up): the boss's top, its highest lit row, spans
-    // the ellipse's 20 across x. The foot is picked where the ellipse's cosine is a half, 5
-    // right of its centre, at z = sqrt(15^2 - 5^2 - 8^2 3/4).
-    const double zf = std::sqrt(rayon * rayon - 25 - 48);
-    int gf = -1, df = -1, hf = -1;
-    // Read until two readings 0.3 s apart agree (the view drawn whole), at most 20 s; a click
-    // in an empty place of the view first makes it the one picked in.
-    const Geste sur_pied = regarde([&](Display* d, int x, int y) {
-        auto lit = [&](int& g, int& dr, int& h) {
-            g = dr = h = -1;
-            Image im(d, x + 80, y + 550, 520, 330);
-            for (int j = y + 550; j < y + 880 && h < 0 && im.ok(); ++j) {
-                int k = 0, a = -1, b = -1;
-                for (int i = x + 80; i < x + 600; ++i)
-                    if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
-                if (k > 15) h = j, g = a, dr = b;
-            }
-        };
-        for (int essai = 0; essai < 66; ++essai) {
-            int g = -1, dr = -1, h = -1;
-            lit(g, dr, h);
-            const bool stable = h >= 0 && g == gf && dr == df && h == hf;
-            gf = g, df = dr, hf = h;
-            if (stable) break;
-            usleep(300000);
-        }
-        if (hf < 0) return;
-        zvtest::fake_click(d, gf - 100, hf);
-        usleep(1500000);
-        const double s = (df - gf) / 20.0;
-        zvtest::fake_click(d, int(std::lround(gf + 15 * s)), int(std::lround(hf + (24 - zf) * s)));
-        usleep(2000000);
-    });
-    bool ombre = false;
-    // Dragged up, the model tilts to show the boss standing on the ball.
-    const Geste ombree = ombree_inclinee("free_form_foot", -8, &ombre);
-    const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
-    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
-                            regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
-                            touche(XK_Escape), frappe("!20009"), frappe(centre.c_str()), attente, touche(XK_Escape),
-                            photo_posee("free_form_foot_ellipse"), frappe("!30100"), vecteur_tape,
-                            clic(cx - 12, cy - 11, 1, false), clic(cx + 12, cy + 11, 1, false), frappe("0,0,24"),
-                            touche(XK_Escape), frappe("!30130"), boule, frappe(centre.c_str()), touche(XK_Escape),
-                            photo_posee("free_form_foot_solids"), frappe("!30110"), pique(cx + 10, cy),
-                            pique(cx, cy - rayon), touche(XK_Escape), photo_posee("free_form_foot_united"), SAUVE_AUTO,
-                            garde("avant"), frappe("!309"), photo_posee("free_form_foot_views"),
-                            frappe("!30144"), panneau("2", "1", &nb), photo_posee("free_form_foot_panel"),
-                            sur_pied, SAUVE_APRES_CALCUL, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO,
-                            frappe("!30601"),
-                            ombree, FIN, touche(XK_n)};
-    Corps avant, fait;
-    ASSERT_NO_FATAL_FAILURE(joue(g, champs, nb, ombre, avant, fait));
-    ASSERT_GT(df - gf, 20) << "the boss's top in the front view";
-    // The ball and the boss over it: over the ellipse (x = 10 r cos t, y = 8 r sin t, its
-    // element 80 r dr dt) the height from the sphere up to 24, by midpoint sums.
-    double dessus = 0;
-    const int n = 2000;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const double r = (i + 0.5) / n, t = 2 * M_PI * (j + 0.5) / n, x = 10 * r * std::cos(t), y = 8 * r * std::sin(t);
-            dessus += (24 - std::sqrt(rayon * rayon - x * x - y * y)) * 80 * r * (2 * M_PI / n) / n;
-        }
-    const double attendu = 4 * M_PI * rayon * rayon * rayon / 3 + dessus;
-    EXPECT_NEAR(avant.volume, attendu, 1e-7 * attendu);
-    // The same round by the kit on that curve of the piece saved before it: its edges between
-    // the sphere and the boss's side.
-    ENTITY_LIST l;
-    BODY* piece = corps_du_fichier(dir_ / "avant", &l);
-    ASSERT_TRUE(piece);
-    ENTITY_LIST aretes, pied;
-    api_get_edges(piece, aretes);
-    for (int i = 0; i < aretes.count(); ++i) {
-        EDGE* e = static_cast<EDGE*>(aretes[i]);
-        const position p = e->start_pos();
-        const double z = p.z(), rho = std::hypot(p.x() - cx, p.y() - cy, z);
-        ENTITY_LIST deux;
-        api_get_faces(e, deux);
-        // Not the line of the side's seam, which starts there.
-        if (z > 10 && z < 13 && std::abs(rho - rayon) < 1e-6 && deux.count() == 2) pied.add(e);
-    }
-    ASSERT_GT(pied.count(), 0) << "the boss's foot";
-    Corps kit;
-    ASSERT_TRUE(par_le_kit(piece, pied, var_rad_rot_ellipse(a, b, a, b, 0, 0, 1), l, dir_ / "kit", kit));
-    EXPECT_TRUE(kit.valide);
-    EXPECT_EQ(fait.faces, kit.faces);
-    const double ajoute = fait.volume - avant.volume;
-    EXPECT_GT(ajoute, 0) << "the foot filled";
-    EXPECT_NEAR(ajoute, kit.volume - avant.volume, 1e-6 * ajoute);
-    std::printf("free-form foot: piece %.6f (%.6f worked out apart), added %.6f (the kit on the same curve %.6f), %d "
-                "faces\n",
-                avant.volume, attendu, ajoute, kit.volume - avant.volume, fait.faces);
-    rouvre("free_form_foot", fait);
+    essaie("free_form_foot", false);
+}
+
+TEST_F(FreeFormFootOnScreen, TheHalfFootOfAnEllipseBossOnABallCutInHalfTakesAnEllipse)
+{
+    essaie("free_form_half_foot", true);
 }
 
 }  // namespace

@@ -119,8 +119,9 @@
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
 //   stray of the face. So is a closed edge between a free-form face and a cylinder, a cone, a
 //   sphere or a torus (a B-spline branch's foot on a pipe or a ball), whole or in pieces. An
-//   open one runs on past its ends over the faces' B-spline surfaces
-//   carried on past their bounds (the stations there marched on them, the set-backs carried on
+//   open one runs on past its ends over the faces' B-spline surfaces (or, beside a curved
+//   analytic face, a surface swept along a line: the side of a profile elevated) carried on
+//   past their bounds (the stations there marched on them, the set-backs carried on
 //   by the length of the edge's curve carried on) and is cut by the surfaces of the faces that
 //   end the edge (planes, or curved walls: cylinders, B-spline faces): a convex edge's end
 //   faces lose their corners along the round's cuts, a concave one's filling ends in caps in
@@ -338,13 +339,15 @@ double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, doub
     return q.Distance(p);
 }
 
-// As on_surface, the face's B-spline surface run on past its bounds (its end spans carried on,
-// a closed one's across its seam): the foot found on the bounded surface, then followed off it
-// by Gauss-Newton steps.
+// As on_surface, the face's B-spline surface or surface of linear extrusion run on past its
+// bounds (its end spans carried on, a closed one's across its seam): the foot found on the
+// bounded surface, then followed off it by Gauss-Newton steps.
 bool on_extended(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
     if (!on_surface(f, p, uv, distance)) return false;
     Handle(Geom_Surface) s = BRep_Tool::Surface(f);
-    if (!s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || distance < 1e-12) return true;
+    if (!(s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) ||
+        distance < 1e-12)
+        return true;
     double x = uv.X(), y = uv.Y();
     gp_Pnt q;
     gp_Vec normal;
@@ -1807,10 +1810,14 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     k.free_form = free_form;
     if (beside_curved && !closed && stops) return KIT_BLEND_ELLIPSE;
     if ((free_form == 2 || beside_curved) && !closed && !stops) {
-        for (const TopoDS_Face* f : {&f1, &f2})
-            if (!analytic(BRepAdaptor_Surface(*f).GetType()) &&
-                !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_BSplineSurface)))
+        // Beside a curved analytic face the free-form one may be swept along a line too (the
+        // side of a profile elevated), its surface running on past its bounds of itself.
+        for (const TopoDS_Face* f : {&f1, &f2}) {
+            const Handle(Geom_Surface)& s = BRep_Tool::Surface(*f);
+            if (!analytic(BRepAdaptor_Surface(*f).GetType()) && !s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) &&
+                !(beside_curved && s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))))
                 return KIT_BLEND_ELLIPSE;
+        }
         k.extended = true;
     }
     // An open one only on a face swept along a curve: the round is skinned over the edge and

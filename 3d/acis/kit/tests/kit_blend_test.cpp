@@ -924,6 +924,14 @@ double exact_volume(BODY* b) {
     return p.Mass();
 }
 
+// The volume by Gauss-Kronrod over the surfaces' spans: the plain integration strays by some
+// 1e-5 of the area on a swept face.
+double volume_gk(const TopoDS_Shape& s, double tolerance = 1e-10) {
+    GProp_GProps p;
+    BRepGProp::VolumePropertiesGK(s, p, tolerance, Standard_False, Standard_True);
+    return p.Mass();
+}
+
 // Saved and read back, the same body.
 void expect_read_back_whole(BODY* b, const char* name) {
     FILE* file = std::tmpfile();
@@ -2526,7 +2534,9 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
 // both surfaces. Either solid may be made a B-spline first (free-form faces of the same shape).
 struct Tee {
     enum Main { pipe, ball, ring, cone };
-    enum Spline { none, branch_spline, main_spline };
+    // branch_swept: the branch a prism over its circle made a B-spline, its side a surface of
+    // linear extrusion (as a profile elevated).
+    enum Spline { none, branch_spline, main_spline, branch_swept };
     double x0, r;
     Main kind;
     Spline spline = none;
@@ -2590,6 +2600,12 @@ struct Tee {
                            : BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), r, 40).Shape();
         const double from = hole ? -r - 5 : 0;
         TopoDS_Shape up = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, from), gp::DZ()), 3, r + 5 - from).Shape();
+        if (spline == branch_swept) {
+            Handle(Geom_Curve) c = GeomConvert::CurveToBSplineCurve(
+                new Geom_TrimmedCurve(new Geom_Circle(gp_Ax2(gp_Pnt(x0, 0, from), gp::DZ()), 3), 0, 2 * M_PI));
+            TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c).Edge()).Wire();
+            up = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, r + 5 - from)).Shape();
+        }
         if (spline == main_spline) on = BRepBuilderAPI_NurbsConvert(on).Shape();
         if (spline == branch_spline) up = BRepBuilderAPI_NurbsConvert(up).Shape();
         TopoDS_Shape whole = hole ? BRepAlgoAPI_Cut(on, up).Shape() : BRepAlgoAPI_Fuse(on, up).Shape();
@@ -2810,6 +2826,7 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         {"a hole's rim on a free-form pipe, elliptic", {0, 5, Tee::pipe, Tee::main_spline, true}, 4, 0.6, 1.2},
         {"a free-form branch's foot on a ring, two-sided", {12, 5, Tee::ring, Tee::branch_spline}, 5, 1.2, 0.8},
         {"a free-form branch's foot on a cone, elliptic", {0, 7, Tee::cone, Tee::branch_spline}, 4, 1, 1.4},
+        {"a swept branch's foot on a pipe, two-sided", {0, 5, Tee::pipe, Tee::branch_swept}, 5, 0.8, 2},
     };
     for (const TeeRound& c : cases) {
         const Tee& tee = c.shape;
@@ -2820,14 +2837,14 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         ENTITY_LIST l = foot_edges(b, tee, main_first);
         ASSERT_EQ(l.count(), 2) << c.name;
         double d1 = main_first ? c.on_main : c.on_branch, d2 = main_first ? c.on_branch : c.on_main;
-        double before = exact_volume(b);
+        double before = volume_gk(kit::shape_of(b));
         outcome o = fix_constant_conic(b, l, c.kind, d1, d2);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         // The volume: each section's area carried round the foot by its centroid's path.
         double expected =
             round_volume<ConeSection>(720, [&](double u) { return tee.section(u, c.on_main, c.on_branch); });
-        double change = (exact_volume(b) - before) * (tee.hole ? -1 : 1);
+        double change = (volume_gk(kit::shape_of(b)) - before) * (tee.hole ? -1 : 1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
         // One round face all round.
@@ -2860,6 +2877,13 @@ TEST_F(Blends, ConicRoundsOfHalfAFootBetweenAFreeFormFaceAndACurvedOneAreHalfThe
          5, 1.2, 0.8},
         {"half a free-form branch's foot on a cone, elliptic", {0, 7, Tee::cone, Tee::branch_spline, false, true}, 4,
          1, 1.4},
+        // The branch's side swept along its axis, its seam on the wall.
+        {"half a swept branch's foot on a pipe, elliptic", {0, 5, Tee::pipe, Tee::branch_swept, false, true}, 4, 1.5,
+         1},
+        {"half a swept boss's foot off a ball's axis, two-sided", {4, 10, Tee::ball, Tee::branch_swept, false, true},
+         5, 1, 1.5},
+        {"half a swept hole's rim on a ball, elliptic", {4, 10, Tee::ball, Tee::branch_swept, true, true}, 4, 1.5,
+         0.8},
 
     };
     const TopoDS_Shape kept = BRepPrimAPI_MakeBox(gp_Pnt(-50, 0, -50), 100, 50, 100).Shape();
@@ -2876,7 +2900,7 @@ TEST_F(Blends, ConicRoundsOfHalfAFootBetweenAFreeFormFaceAndACurvedOneAreHalfThe
         ENTITY_LIST l = foot_edges(b, tee, main_first), lw = foot_edges(whole, whole_tee, whole_main_first);
         ASSERT_EQ(l.count(), 1) << c.name;
         ASSERT_EQ(lw.count(), 2) << c.name;
-        const double before = exact_volume(b), whole_before = exact_volume(whole);
+        const double before = volume_gk(kit::shape_of(b)), whole_before = volume_gk(kit::shape_of(whole));
         outcome o = fix_constant_conic(b, l, c.kind, main_first ? c.on_main : c.on_branch,
                                        main_first ? c.on_branch : c.on_main);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
@@ -2886,11 +2910,10 @@ TEST_F(Blends, ConicRoundsOfHalfAFootBetweenAFreeFormFaceAndACurvedOneAreHalfThe
             << c.name;
         const double expected =
             round_volume<ConeSection>(720, [&](double u) { return tee.section(u, c.on_main, c.on_branch); });
-        const double whole_change = (exact_volume(whole) - whole_before) * sign;
+        const double whole_change = (volume_gk(kit::shape_of(whole)) - whole_before) * sign;
         EXPECT_NEAR(whole_change, expected, 1e-6 * expected) << c.name;
-        GProp_GProps cut;
-        BRepGProp::VolumeProperties(BRepAlgoAPI_Common(kit::shape_of(whole), kept).Shape(), cut, 1e-12);
-        const double change = (exact_volume(b) - before) * sign, of_whole = (cut.Mass() - before) * sign;
+        const double cut = volume_gk(BRepAlgoAPI_Common(kit::shape_of(whole), kept).Shape());
+        const double change = (volume_gk(kit::shape_of(b)) - before) * sign, of_whole = (cut - before) * sign;
         EXPECT_NEAR(change, of_whole, 1e-6 * expected / 2) << c.name;
         std::printf("%s: volume %.9g, the whole's cut %.9g (%.2e), half the sections %.9g (%.2e)\n", c.name, change,
                     of_whole, change - of_whole, expected / 2, change - expected / 2);
@@ -3432,13 +3455,6 @@ bool is_elevated_top(const TopoDS_Face& f) {
            planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
 }
 
-// The volume by Gauss-Kronrod over the surfaces' spans: the plain integration strays by some
-// 1e-5 of the area on a swept face.
-double volume_gk(const TopoDS_Shape& s, double tolerance = 1e-10) {
-    GProp_GProps p;
-    BRepGProp::VolumePropertiesGK(s, p, tolerance, Standard_False, Standard_True);
-    return p.Mass();
-}
 
 // Simpson's weight of sample i of n.
 double simpson_weight(int i, int n) { return i == 0 || i == n ? 1 : i % 2 ? 4 : 2; }
@@ -13708,3 +13724,4 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         api_delent(b);
     }
 }
+
