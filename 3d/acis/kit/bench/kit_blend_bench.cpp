@@ -28,7 +28,9 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <GeomConvert.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -237,7 +239,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the hill
-        else if ((which == 113 || which == 114 || which == 115) && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 113 || which == 114 || which == 115 || which == 116) && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line &&
                  a.Z() > 1 && b.Z() > 1 && a.Z() < 6 && b.Z() < 6 && std::hypot(a.X(), a.Y()) < 3 + 1e-6 &&
                  std::hypot(b.X(), b.Y()) < 3 + 1e-6)
@@ -502,6 +504,18 @@ TopoDS_Shape spline_branch_on_pipe() {
 TopoDS_Shape half_spline_branch_on_pipe() {
     return BRepAlgoAPI_Common(spline_branch_on_pipe(), BRepPrimAPI_MakeBox(gp_Pnt(-50, 0, -50), 100, 50, 100).Shape())
         .Shape();
+}
+
+// The same half, the branch a prism over its circle made a B-spline: its side a surface of
+// linear extrusion, as the side of a profile elevated.
+TopoDS_Shape half_swept_branch_on_pipe() {
+    Handle(Geom_Curve) c = GeomConvert::CurveToBSplineCurve(
+        new Geom_TrimmedCurve(new Geom_Circle(gp_Ax2(gp::Origin(), gp::DZ()), 3), 0, 2 * M_PI));
+    TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c).Edge()).Wire();
+    TopoDS_Shape branch = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, 10)).Shape();
+    TopoDS_Shape tee =
+        BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), 5, 40).Shape(), branch).Shape();
+    return BRepAlgoAPI_Common(tee, BRepPrimAPI_MakeBox(gp_Pnt(-50, 0, -50), 100, 50, 100).Shape()).Shape();
 }
 
 TopoDS_Shape cone_cut_aslant() {
@@ -1012,6 +1026,8 @@ const Case cases[] = {
     // face) and 1 up the branch, half the whole foot's fill (its sections traced on both
     // cylinders and integrated round the foot in the tests).
     {half_spline_branch_on_pipe, 115, 1.5, 1, 1, Kind::ellipse, 6.15019143 / 2, false, true, false, 79},
+    // The same, the branch's side swept along its axis.
+    {half_swept_branch_on_pipe, 116, 1.5, 1, 1, Kind::ellipse, 6.15019143 / 2, false, true, true, 80},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1610,3 +1626,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-free-form-branch-foot/layer")->Arg(7
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-free-form-branch-foot/occt")->Arg(78)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-free-form-half-foot/layer")->Arg(79)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-free-form-half-foot/occt")->Arg(79)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-swept-half-foot/layer")->Arg(80)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-swept-half-foot/occt")->Arg(80)->Unit(benchmark::kMillisecond)->Repetitions(5);
