@@ -1182,6 +1182,19 @@ protected:
             usleep(500000);
         });
     }
+    // The base solids' panel filled: the radius, 0 in its second field and the height; *champs
+    // its count of fields.
+    static Geste panneau_solide(size_t* champs, const char* rayon, const char* hauteur)
+    {
+        return regarde([champs, rayon, hauteur](Display* d, int, int) {
+            const std::vector<Place> c = champs_solides(d);
+            *champs = c.size();
+            if (c.size() < 4) return;
+            remplit_champ(d, c[0], rayon);
+            remplit_champ(d, c[1], "0");
+            remplit_champ(d, c[3], hauteur);
+        });
+    }
     // The piece reopened, then re-executed: each time quiet, the body saved as it was made.
     void rouvre(const std::string& nom, const Corps& fait)
     {
@@ -1612,16 +1625,7 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
     // Set-backs 2 on the edge's first face and 1 on its second, all round.
     const double a = 2, b = 1;
     size_t nb = 0, champs = 0;
-    auto solide = [&](const char* rayon, const char* hauteur) {
-        return regarde([&, rayon, hauteur](Display* d, int, int) {
-            const std::vector<Place> c = champs_solides(d);
-            champs = c.size();
-            if (c.size() < 4) return;
-            remplit_champ(d, c[0], rayon);
-            remplit_champ(d, c[1], "0");
-            remplit_champ(d, c[3], hauteur);
-        });
-    };
+    auto solide = [&](const char* r, const char* hauteur) { return panneau_solide(&champs, r, hauteur); };
     bool ombre = false;
     // Dragged down, the model tilts to show the dome under the plate.
     const Geste ombree = ombree_inclinee("dome_foot", 8, &ombre);
@@ -1717,16 +1721,7 @@ protected:
         const double a = 2, b = 1;
         size_t nb = 0, champs = 0;
         const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
-        auto solide = [&](const char* r, const char* hauteur) {
-            return regarde([&, r, hauteur](Display* d, int, int) {
-                const std::vector<Place> c = champs_solides(d);
-                champs = c.size();
-                if (c.size() < 4) return;
-                remplit_champ(d, c[0], r);
-                remplit_champ(d, c[1], "0");
-                remplit_champ(d, c[3], hauteur);
-            });
-        };
+        auto solide = [&](const char* r, const char* hauteur) { return panneau_solide(&champs, r, hauteur); };
         // The front view (window 3, x across and z up): the boss's top, its highest lit row,
         // spans the ellipse's 20 across x. The whole foot is picked where the ellipse's cosine
         // is a half, 5 right of its centre, at z = sqrt(15^2 - 5^2 - 8^2 3/4); the half, on
