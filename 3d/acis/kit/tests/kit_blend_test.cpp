@@ -3455,7 +3455,6 @@ bool is_elevated_top(const TopoDS_Face& f) {
            planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
 }
 
-
 // Simpson's weight of sample i of n.
 double simpson_weight(int i, int n) { return i == 0 || i == n ? 1 : i % 2 ? 4 : 2; }
 
