@@ -1860,16 +1860,18 @@ bool side_of(const EndSurface& e, const gp_Pnt& p, double tol, int& side) {
     return true;
 }
 
-// The kernel's Boolean of two shapes, its intersections run side by side on every core; null
-// where it fails.
+// The kernel's Boolean of two shapes, its intersections run side by side on every core, with
+// the fuzz given past 0; null where it fails.
 template <class Op>
-std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean_of(const TopoDS_Shape& object, const TopoDS_Shape& tool) {
+std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean_of(const TopoDS_Shape& object, const TopoDS_Shape& tool,
+                                                         double fuzzy = 0) {
     TopTools_ListOfShape args, tools;
     args.Append(object);
     tools.Append(tool);
     auto op = std::make_unique<Op>();
     op->SetArguments(args);
     op->SetTools(tools);
+    if (fuzzy > 0) op->SetFuzzyValue(fuzzy);
     op->SetRunParallel(Standard_True);
     op->Build();
     if (!op->IsDone() || op->HasErrors()) return nullptr;
@@ -2799,20 +2801,14 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         ++pieces;
     }
     if (!pieces) return KIT_BLEND_FAILED;
-    TopTools_ListOfShape args, tools;
-    args.Append(work);
-    tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
+    const TopoDS_Shape material =
+        pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between);
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
     double fuzzy = 1e-7;
     auto join = [&] {
-        if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
-        else op = std::make_unique<BRepAlgoAPI_Fuse>();
-        op->SetArguments(args);
-        op->SetTools(tools);
-        op->SetFuzzyValue(fuzzy);
-        op->SetRunParallel(Standard_True);
-        op->Build();
-        return op->IsDone() && !op->HasErrors();
+        op = convexity == 1 ? boolean_of<BRepAlgoAPI_Cut>(work, material, fuzzy)
+                            : boolean_of<BRepAlgoAPI_Fuse>(work, material, fuzzy);
+        return op != nullptr;
     };
     if (!join()) return KIT_BLEND_FAILED;
     // Where the kernel loses the body along the contacts, where the ball's sweep meets a face
@@ -2831,7 +2827,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
     if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
     if (exact && !holds_between(body, made, spine, t1, t2, convexity, r)) return KIT_BLEND_FAILED;
-    Handle(BRepTools_History) made_history = kit::history_of(args, *op);
+    Handle(BRepTools_History) made_history = kit::history_of(op->Arguments(), *op);
     // The faces on a form taken put back on their surface, and the body's sub-shapes followed
     // through their copies.
     if (!turned.empty()) {
