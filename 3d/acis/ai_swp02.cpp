@@ -78,7 +78,7 @@ int axe_du_record(int elt, double point[3], double dir[3])
     return calcul_vecteur(axe, mod, l_plan(elt), dir, point);
 }
 
-int moniteur(int code, int elt);
+int acis_objet_revolution_moni(int code, int elt);
 
 }  // namespace
 
@@ -150,13 +150,13 @@ int exec_acis_objet_revolution(int, int elt)
     return ai_fin_reexecution(elt, err, corps);
 }
 
-int acis_objet_revolution(int code, int) { return moniteur(code, MAXELT_gen); }
+int acis_objet_revolution(int code, int) { return acis_objet_revolution_moni(code, MAXELT_gen); }
 
 int acis_objet_revolution_modif(int code, int elt)
 {
     affecte_state_acis_revolution(elt);
     reaffiche_panels_complets();
-    return moniteur(code, elt);
+    return acis_objet_revolution_moni(code, elt);
 }
 
 int affecte_state_acis_revolution(int elt)
@@ -326,7 +326,7 @@ void a6_trace_revolution(int elt)
 
 namespace {
 
-int moniteur(int code, int elt)
+int acis_objet_revolution_moni(int code, int elt)
 {
     acis_maj_state(1, 133, bstate[BS_REVOLUTION_LUE], 0, nullptr, 0);
     acis_maj_state(1, 132, 1, 0, nullptr, 0);

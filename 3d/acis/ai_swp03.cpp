@@ -50,7 +50,7 @@ int tangente_chemin(int plan, const TRIPLET& chemin, double tang[3])
     return err;
 }
 
-int moniteur(int code, int elt);
+int acis_objet_tuyau_moni(int code, int elt);
 
 }  // namespace
 
@@ -144,13 +144,13 @@ int exec_acis_objet_tuyau1(int, int elt)
 
 int exec_acis_objet_tuyau2(int, int) { return 0; }
 
-int acis_objet_tuyau1(int code, int) { return moniteur(code, MAXELT_gen); }
+int acis_objet_tuyau1(int code, int) { return acis_objet_tuyau_moni(code, MAXELT_gen); }
 
 int acis_objet_tuyau_modif(int code, int elt)
 {
     affecte_state_acis_tuyau(elt);
     reaffiche_panels_complets();
-    return moniteur(code, elt);
+    return acis_objet_tuyau_moni(code, elt);
 }
 
 int affecte_state_acis_tuyau(int elt)
@@ -192,7 +192,7 @@ int saisit(AGC_SAISIE_PROFIL& s, bool& faite, int nomess, int nover, bool* un)
     return r;
 }
 
-int moniteur(int code, int elt)
+int acis_objet_tuyau_moni(int code, int elt)
 {
     agt_allumefctm(code, 2);
     AGC_SAISIE_PROFIL section, chemin;

@@ -100,7 +100,7 @@ bool teste(int t)
            (t >= 1011 && t <= 1013) || t == 5 || t == 3 || t == 6 || t == 4 || t == 9 || t == 19 ||
            (t >= 20 && t <= 24) || (t >= 26 && t <= 29) || t == 32 || t == 40 || t == 41 || t == 50 ||
            t == 63 || t == 66 || (t >= 100 && t <= 103) || (t >= 200 && t <= 202) || t == 210 ||
-           (t >= 110 && t <= 115) || (t >= 120 && t <= 123) || (t >= 150 && t <= 163) || (t >= 600 && t <= 999);
+           (t >= 110 && t <= 115) || (t >= 120 && t <= 123) || type_solide(t) || (t >= 600 && t <= 999);
 }
 
 // The box of the points at which the exact test of one element may hit, from the points it

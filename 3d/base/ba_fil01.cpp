@@ -159,7 +159,7 @@ enum : uint32_t {
     T66 = 1u << 11,
     COURBE = 1u << 12, // 100-103
     SURF = 1u << 13,   // 110-115, 120-123
-    SOLIDE = 1u << 14, // 150-163
+    SOLIDE = 1u << 14, // 150-169
     COTE = 1u << 15,   // 20-24
     T26 = 1u << 16,
     T27 = 1u << 17,
@@ -207,7 +207,7 @@ uint32_t famille(int t)
     if (t >= 20 && t <= 24) return COTE;
     if (type_courbe(t)) return COURBE;
     if ((t >= 110 && t <= 115) || (t >= 120 && t <= 123)) return SURF;
-    if (t >= 150 && t <= 163) return SOLIDE;
+    if (type_solide(t)) return SOLIDE;
     return 0;
 }
 

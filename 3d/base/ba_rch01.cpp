@@ -364,7 +364,7 @@ int polylignes(const Contexte& c, int itab, bool premiere, int type)
                 continue;
             trouve = true;
             proche = d;
-            if (type >= 150) {
+            if (type_solide(type)) {
                 int part;
                 if (n == 2) {
                     const double L2 = std::pow(dist(p, p + 3), 2) / 3;
@@ -613,7 +613,7 @@ int recherche_3d(int fen, int mask, int proj, int icyc, int iscyc, int itab, int
     default:
         break;
     }
-    if ((itype >= 110 && itype <= 115) || (itype >= 120 && itype <= 123) || (itype >= 150 && itype <= 163))
+    if ((itype >= 110 && itype <= 115) || (itype >= 120 && itype <= 123) || type_solide(itype))
         return surface(c, itab, itype);
     if (itype >= 600 && itype <= 999)
         return agu_recherche(proj, itype, itab, extre, xcour, ycour, dmini, sortie);

@@ -198,7 +198,8 @@ int desalloue_matrices_frenet(double** tab_mat, double** tab_tgt, int* bit_tgt, 
     return 0;
 }
 
-void su_matrice_corrigee(int cas, const double* tab_mat, double* mato)
+// A 3 x 3 frame corrected by mode cas (0 kept, 1 vertical, 2 tangent-led); mato may be tab_mat.
+static void matrice_corrigee(int cas, const double* tab_mat, double* mato)
 {
     if (mato != tab_mat)
         std::memmove(mato, tab_mat, 9 * sizeof(double));
@@ -283,8 +284,8 @@ int su_section_sur_guide(int rat, int cas, int unisec, int possurf, int tgtsurf,
     for (int i = nbrip; i <= nbri; i++) {
         if (cas == 2)
             std::memcpy(tab_tgt[i], tab_mat[i], 9 * sizeof(double));
-        su_matrice_corrigee(possurf, tab_mat[i], tab_mat[i]);
-        su_matrice_corrigee(tgtsurf, tab_tgt[i], tab_tgt[i]);
+        matrice_corrigee(possurf, tab_mat[i], tab_mat[i]);
+        matrice_corrigee(tgtsurf, tab_tgt[i], tab_tgt[i]);
         if (i > nbrip) {
             oriente(tab_mat[i], tab_mat[i - 1]);
             oriente(tab_tgt[i], tab_tgt[i - 1]);

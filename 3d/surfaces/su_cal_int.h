@@ -57,8 +57,6 @@ SU_INTERNE void* su_zero(size_t octets);
 // Frees n entries of one curve (their pieces of rat + 3 doubles a pole, the per-entry arrays)
 // and nulls the four arrays; a null array or piece is skipped.
 SU_INTERNE void su_libere_entrees(int rat, int n, int*& nbc, int*& nbp, double***& ent, double**& lon);
-// A 3 x 3 frame corrected by mode cas (0 kept, 1 vertical, 2 tangent-led); mato may be m.
-SU_INTERNE void su_matrice_corrigee(int cas, const double* m, double* mato);
 // A pipe section's pieces against the guide frames of isos nbrip .. nbri: 0 or 243.
 SU_INTERNE int su_section_sur_guide(int rat, int cas, int unisec, int possurf, int tgtsurf, int npsur, int ind,
                                     double** tab_mat, double** tab_tgt, int prem, int nbri, int nbrip,

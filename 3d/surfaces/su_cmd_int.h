@@ -29,7 +29,7 @@ SU_CMD_INTERNE int su_demande(int message, int groupe, int* reponse, int* fen);
 // Border bord (1 to 4, as plfrontieres numbers them) of patch c with arrows at its start,
 // middle and end showing its direction: mode 1 in colour + 8, mode 0 the curve in colour and
 // the arrows in colour 0.
-SU_CMD_INTERNE void su_trace_direction(int mode, CARREAU c, int bord, int couleur);
+SU_CMD_INTERNE void trace_direction(int mode, CARREAU c, int bord, int couleur);
 
 // Replaces the patches of element elt by the nv rows of nu patches of the list (taken over; the
 // list itself freed), the header's counts, kind and rational flag set, its other values kept.

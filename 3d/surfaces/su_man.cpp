@@ -790,7 +790,7 @@ struct Fusion {
         lit_frontiere_carreau(x, f, b.data());
         return f <= 2 ? x.nbpu : x.nbpv;
     }
-    int orientation()
+    int determine_orientation()
     {
         std::vector<double> b;
         for (int r = 0; r < H; r++) {
@@ -838,7 +838,7 @@ struct Decoupe {
         for (size_t k = 0; k < g.size(); k++) libere_liste_carreau(g[k], nc[k], nr[k]);
         g.clear(), nc.clear(), nr.clear();
     }
-    int fait(bool egaux, int plan, std::vector<CARREAU>& Q, int* rat)
+    int decompose_projete(bool egaux, int plan, std::vector<CARREAU>& Q, int* rat)
     {
         vide();
         const size_t n = Q.size();
@@ -923,7 +923,7 @@ int cree_surface_unique(std::vector<CARREAU>& Q, int* W, int* H, CARREAU*** g, i
     Fusion f{*W, *H, Q, {}};
     {
         Decoupe d;
-        if (int r = d.fait(true, plan, Q, &rat)) return r;
+        if (int r = d.decompose_projete(true, plan, Q, &rat)) return r;
         f.P.resize(Q.size());
         for (size_t k = 0; k < Q.size(); k++) {
             init_carreau(&f.P[k]);
@@ -933,11 +933,11 @@ int cree_surface_unique(std::vector<CARREAU>& Q, int* W, int* H, CARREAU*** g, i
             }
         }
     }
-    const int o = f.orientation();
+    const int o = f.determine_orientation();
     for (CARREAU& x : f.P) libere_carreau(x);
     if (o) return o;
     Decoupe d;
-    if (int r = d.fait(false, plan, Q, &rat)) return r;
+    if (int r = d.decompose_projete(false, plan, Q, &rat)) return r;
     int nc = 0, nr = 0;
     if (int r = affecte_sortie_decomposee(rat, *W, *H, d, g, &nc, &nr, type)) return r;
     for (int k = 0; k < 3; k++) boite[k] = infiniC, boite[k + 3] = -infiniC;
@@ -1378,7 +1378,7 @@ int cree_surf_parallele(int code, int)
     return statut == ANNULE ? 0 : statut;
 }
 
-void su_trace_direction(int mode, CARREAU c, int bord, int couleur)
+void trace_direction(int mode, CARREAU c, int bord, int couleur)
 {
     COURBE k;
     init_courbe(&k);
@@ -1437,9 +1437,9 @@ int cree_surf_lien(int code, int)
             break;
         }
         case 3: {
-            su_trace_direction(1, c[s], bords[s], 23);
+            trace_direction(1, c[s], bords[s], 23);
             const int r = su_demande(584, 0, &rep, &fen);
-            su_trace_direction(0, c[s], bords[s], x[s].couleur);
+            trace_direction(0, c[s], bords[s], x[s].couleur);
             bufi[0] = fen;
             agt_trace_elt(x[s].pos_bdd);
             if (r == RETOUR) p.recule();

@@ -305,9 +305,9 @@ int verifie_continuite_bord_surf(int code, int)
             break;
         }
         case 3: {
-            su_trace_direction(1, c[s], bords[s], 23);
+            trace_direction(1, c[s], bords[s], 23);
             statut = su_demande(584, 0, &rep, &fen);
-            su_trace_direction(0, c[s], bords[s], x[s].couleur);
+            trace_direction(0, c[s], bords[s], x[s].couleur);
             if (statut == RETOUR) statut = 0, p.recule();
             else if (statut == 0 && rep != 1)
                 bords[s] = rep == 2 ? std::abs(bords[s]) : -std::abs(bords[s]), p.suit(s ? PAS_MARCHE_FIN : 11);

@@ -38,8 +38,10 @@ bs2_curve rad_fcn_from_positions(bs3_curve sequence, int count, const position p
 bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn);
 
 var_radius* var_rad_fixed_width(double width);
-// The elliptic section's semi-axes lie on the edge's first face (major) and second face
-// (minor) in the body's face order. A rotation (radians) turns the section about its centre
+// The elliptic section meets the edge's first face (major) and second face (minor), in the
+// body's face order, at those set-backs from the edge: the affine image of the circular round
+// between the same contacts, its semi-axes on the faces only where they meet at a right angle.
+// A rotation (radians) turns the section about its centre
 // from the first face toward the second, then moves it to touch both faces again; a turned
 // section is made on one straight edge between planes with constant values, and refused when
 // fixed elsewhere.
