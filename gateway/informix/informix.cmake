@@ -4,7 +4,7 @@ find_package(PostgreSQL REQUIRED)
 set(IFX_DIR ${CMAKE_CURRENT_SOURCE_DIR}/informix)
 
 add_library(ifxesql STATIC ${IFX_DIR}/esql/esql.cpp)
-target_include_directories(ifxesql PUBLIC ${IFX_DIR})
+target_include_directories(ifxesql PUBLIC ${IFX_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(ifxesql PUBLIC PostgreSQL::PostgreSQL)
 
 add_library(mdkdbcainfx STATIC ${IFX_DIR}/dbcainfx.cpp ${IFX_DIR}/dbcacursinfx.cpp)

@@ -8,7 +8,7 @@ if(ORA_PQ_INCLUDE AND ORA_PQ_LIBRARY)
   set(ORA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/oracle)
 
   add_library(mdkoci STATIC ${ORA_DIR}/oci/oci.cpp)
-  target_include_directories(mdkoci PUBLIC ${ORA_DIR}/oci PRIVATE ${ORA_PQ_INCLUDE})
+  target_include_directories(mdkoci PUBLIC ${ORA_DIR}/oci PRIVATE ${ORA_PQ_INCLUDE} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(mdkoci PRIVATE ${ORA_PQ_LIBRARY})
 
   add_library(mdkdbcaora STATIC ${ORA_DIR}/dbcaoracle.cpp)

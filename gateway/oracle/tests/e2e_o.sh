@@ -109,6 +109,9 @@ e2e_demo_probes "$BASE?$APP" "$H" sql demo
 # Each visitor finds the pooled sessions of both gateways as new ones would be.
 e2e_session_probes "$BASE?$APP" "$H" 4 sql demo
 
+# A COPY in a template is refused on both gateways; the next visitor is served at once.
+e2e_copy_probes "$BASE?$APP" "$H" 4 sql demo
+
 # Stop: every process and IPC object of the family is gone.
 e2e_stop "$H"
 

@@ -81,3 +81,44 @@ EOF
     [ "$("$@" "select count(*) from pg_locks where locktype = 'advisory'")" = 0 ] || fail "an advisory lock is still held"
     [ "$("$@" "select count(*) from customer")" = "$customers" ] || fail "the customers changed"
 }
+
+# e2e_copy_probes APP_URL DIR ROUNDS SQL...: a template's COPY, out to the client or in from it,
+# is refused with the binding's text on every gateway of the application; each time the next
+# visitor's page comes at once, the data are as they were and no process of the family keeps
+# spinning. ROUNDS and SQL... as for e2e_session_probes; needs fe_family_pids.
+e2e_copy_probes() {
+    url=$1 d=$2 rounds=$3
+    shift 3
+    whole="select count(*) || '/' || string_agg(id || ':' || name || ':' || coalesce(city, '-'), ',' order by id) from customer"
+    before=$("$@" "$whole")
+    printf '<QX-MODIFY><QX-SQL-STMT>copy (select id from customer) to stdout</QX-SQL-STMT></QX-MODIFY>copied out.\n' \
+        >"$d/tmpl/demo/copyout.html"
+    printf '<QX-MODIFY><QX-SQL-STMT>copy customer from stdin</QX-SQL-STMT></QX-MODIFY>copied in.\n' \
+        >"$d/tmpl/demo/copyin.html"
+    for t in copyout copyin; do
+        i=0
+        while [ $i -lt "$rounds" ]; do
+            t0=$(date +%s%N)
+            curl -s -m 10 "$url&p_tmpl=demo/$t.html" >"$d/c"
+            t1=$(date +%s%N)
+            curl -s -m 10 "$url&p_tmpl=demo/list.html" >"$d/n"
+            t2=$(date +%s%N)
+            echo "$t: refused in $(((t1 - t0) / 1000000)) ms, the next page in $(((t2 - t1) / 1000000)) ms"
+            expect_in "$d/c" "Cannot exec. &#39;copy" "$t refused"
+            expect_in "$d/n" "<TD>Customer 03</TD>" "the next visitor's page after $t"
+            [ $(((t2 - t0) / 1000000)) -lt 3000 ] || fail "$t and the next page took $(((t2 - t0) / 1000000)) ms"
+            i=$((i + 1))
+        done
+    done
+    [ "$(grep -c "COPY is not supported: its data cannot pass through the gateway" "$d/ravelqy.log")" -ge $((rounds * 2)) ] ||
+        fail "the binding's text of a refused COPY is not in the log"
+    [ "$("$@" "$whole")" = "$before" ] || fail "the customers changed under COPY"
+    # Nothing spins: over two seconds no process of the family takes 1% of a processor.
+    ticks() { for p in $(fe_family_pids "$d"); do echo "$p $(cut -d' ' -f14,15 "/proc/$p/stat" 2>/dev/null)"; done | LC_ALL=C sort; }
+    ticks >"$d/t0"
+    sleep 2
+    ticks >"$d/t1"
+    hz=$(getconf CLK_TCK)
+    busy=$(LC_ALL=C join "$d/t0" "$d/t1" | awk -v hz="$hz" '{ t = ($4 + $5 - $2 - $3) / hz / 2; if (t > 0.01) print $1 " " t }')
+    [ -z "$busy" ] || fail "processes busy after COPY (pid, share of a processor): $busy"
+}
