@@ -15,7 +15,8 @@ add_executable(mdkgate_i ${IFX_DIR}/mdkgate_i_main.cpp)
 target_link_libraries(mdkgate_i PRIVATE mdkdbcainfx mdkgateproc mdkcommon)
 
 file(GLOB IFX_TEST_SOURCES CONFIGURE_DEPENDS ${IFX_DIR}/tests/*_test.cpp)
-zv_test(gateway_ifx_tests SOURCES ${IFX_DIR}/tests/ifxdb.cpp ${IFX_TEST_SOURCES} LINKS mdkdbcainfx mdkcommon)
+zv_test(gateway_ifx_tests SOURCES ${IFX_DIR}/tests/ifxdb.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/reset_parts.cpp
+        ${IFX_TEST_SOURCES} LINKS mdkdbcainfx mdkcommon)
 target_include_directories(gateway_ifx_tests PRIVATE ${IFX_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 add_dependencies(gateway_ifx_tests mdkgate_i)
 target_compile_definitions(gateway_ifx_tests PRIVATE MDKGATE_I_PROGRAM="$<TARGET_FILE:mdkgate_i>"

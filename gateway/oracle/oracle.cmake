@@ -19,7 +19,8 @@ if(ORA_PQ_INCLUDE AND ORA_PQ_LIBRARY)
   target_link_libraries(mdkgate_o PRIVATE mdkgateproc mdkdbcaora mdkcommon ${ORA_PQ_LIBRARY})
 
   file(GLOB ORA_TEST_SOURCES CONFIGURE_DEPENDS ${ORA_DIR}/tests/*_test.cpp)
-  zv_test(gateway_ora_tests SOURCES ${ORA_DIR}/tests/orafixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/gwtest.cpp ${ORA_TEST_SOURCES}
+  zv_test(gateway_ora_tests SOURCES ${ORA_DIR}/tests/orafixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/gwtest.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/reset_parts.cpp ${ORA_TEST_SOURCES}
           LINKS mdkdbcaora mdkgateproc mdkcommon ${ORA_PQ_LIBRARY})
   target_include_directories(gateway_ora_tests PRIVATE ${ORA_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                        ${ORA_PQ_INCLUDE})

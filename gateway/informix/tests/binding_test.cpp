@@ -8,6 +8,7 @@
 
 #include "dbcainfx.h"
 #include "ifxdb.h"
+#include "reset_parts.h"
 #include "systlog.h"
 
 using namespace ifxtest;
@@ -507,6 +508,16 @@ TEST_F(IfxBindingTest, LostConnectionIsCategoryOne) {
     dbcaBaseDisconnection();
     connect();
     EXPECT_EQ(selectAll("SELECT 1", 1).size(), 1u);
+}
+
+TEST_F(IfxBindingTest, EveryPartOfTheSessionIsPutBack) {
+    connect();
+    resetparts::expectEveryPartPutBack({[&](const std::string& sql) {
+                                            auto rows = selectAll(sql, 1);
+                                            return rows.empty() ? std::string("<error>") : rows[0][0];
+                                        },
+                                        [](const std::string& sql) { return admin(sql); },
+                                        [](const std::string& sql) { return adminValue(sql); }});
 }
 
 TEST_F(IfxBindingTest, ConnectionsOnDemand) {

@@ -124,6 +124,18 @@ int codeOf(const char* state, bool lost) {
 
 bool good(Conn* c) { return c && c->pg && PQstatus(c->pg) == CONNECTION_OK; }
 
+// What a failed call reports: the server's message of its result, else the session's own, on
+// one line; a lost connection is named so, whatever the server said on leaving.
+std::string failureText(Conn* c, const PGresult* r) {
+    const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string msg = prim ? prim : c && c->pg ? PQerrorMessage(c->pg) : "";
+    if (msg.compare(0, 8, "FATAL:  ") == 0) msg.erase(0, 8);
+    msg.resize(std::min(msg.size(), msg.find('\n')));
+    while (!msg.empty() && msg.back() == ' ') msg.pop_back();
+    if (c && c->pg && !good(c)) msg = "connection to the server lost" + (msg.empty() ? std::string() : ": " + msg);
+    return msg;
+}
+
 // A COPY is refused as an operation the session may not do.
 constexpr int kCopyCode = 1031;
 
@@ -237,10 +249,7 @@ PGresult* run(OciLda* lda, OciCda* cda, const std::string& sql, const std::vecto
     }
     bool lost = PQstatus(c->pg) != CONNECTION_OK;
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    std::string msg = prim ? prim : PQerrorMessage(c->pg);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    *rc = setRc(lda, cda, codeOf(state, lost), msg);
+    *rc = setRc(lda, cda, codeOf(state, lost), failureText(c, r));
     PQclear(r);
     recover(c);
     return nullptr;
@@ -663,9 +672,8 @@ int endTransaction(OciLda* lda, const char* sql) {
     int rc = 0;
     if (!ok) {
         bool lost = PQstatus(c->pg) != CONNECTION_OK;
-        const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         rc = setRc(lda, nullptr, codeOf(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, lost),
-                   prim ? prim : "");
+                   failureText(c, r));
     }
     PQclear(r);
     return ok ? setRc(lda, nullptr, 0, "") : rc;
@@ -733,9 +741,9 @@ int ociSessionReset(OciLda* lda, const char* settings, int whole) {
     }
     int rc = 0;
     if (!ok) {
-        const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        bool named = !good(c) || (r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
         rc = setRc(lda, nullptr, codeOf(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, !good(c)),
-                   prim ? prim : "the session does not run as the user it logged in as");
+                   named ? failureText(c, r) : "the session does not run as the user it logged in as");
     }
     PQclear(r);
     return ok ? setRc(lda, nullptr, 0, "") : rc;

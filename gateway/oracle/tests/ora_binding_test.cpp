@@ -17,6 +17,7 @@
 #include "gwtest.h"
 #include "orafixture.h"
 #include "pgresults.h"
+#include "reset_parts.h"
 #include "systlog.h"
 
 namespace {
@@ -693,4 +694,29 @@ TEST(PgResults, EveryCopyStateEnds) {
     EXPECT_EQ(PQtransactionStatus(pg), PQTRANS_IDLE);
     PQfinish(pg);
     EXPECT_EQ(orafix::adminValue(kWholeCustomers), before);
+}
+
+// ---- putting the session back ----
+
+TEST_F(OraDb, EveryPartOfTheSessionIsPutBack) {
+    ASSERT_EQ(connect(), 0) << log();
+    resetparts::expectEveryPartPutBack({[&](const std::string& sql) { return one(sql); },
+                                        [](const std::string& sql) { return orafix::admin(sql); },
+                                        [](const std::string& sql) { return orafix::adminValue(sql); }});
+}
+
+// A session whose connection is lost (as at a fast stop of the server) cannot be put back, and
+// the log names the lost connection.
+TEST_F(OraDb, ASessionLostBeforeItIsPutBackIsLoggedAsLost) {
+    ASSERT_EQ(connect(), 0) << log();
+    std::string pid = one("select pg_backend_pid()");
+    ASSERT_EQ(orafix::admin("SELECT pg_terminate_backend(" + pid + ")"), "");
+    ASSERT_TRUE(gwtest::waitFor(
+        [&] { return orafix::adminValue("select count(*) from pg_stat_activity where pid = " + pid) == "0"; }));
+    EXPECT_EQ(dbcaSessionReset(), -1);
+    EXPECT_EQ(gDbcaError, DBCA_CNX_LOST);
+    EXPECT_NE(log().find("the session could not be put back: ORA-03113: connection to the server lost"),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(log().find("does not run as"), std::string::npos) << log();
 }
