@@ -95,17 +95,21 @@ e2e_copy_probes() {
         >"$d/tmpl/demo/copyout.html"
     printf '<QX-MODIFY><QX-SQL-STMT>copy customer from stdin</QX-SQL-STMT></QX-MODIFY>copied in.\n' \
         >"$d/tmpl/demo/copyin.html"
+    # The next visitor's page keeps no cursor, so that the rounds do not use the gateways' up.
+    printf '<QX-SELECT><QX-SQL-STMT>select count(*) from customer</QX-SQL-STMT><QX-INTO $(n)><QX-DATA>customers=$(n).</QX-DATA></QX-SELECT>\n' \
+        >"$d/tmpl/demo/copynext.html"
+    customers=$("$@" "select count(*) from customer")
     for t in copyout copyin; do
         i=0
         while [ $i -lt "$rounds" ]; do
             t0=$(date +%s%N)
             curl -s -m 10 "$url&p_tmpl=demo/$t.html" >"$d/c"
             t1=$(date +%s%N)
-            curl -s -m 10 "$url&p_tmpl=demo/list.html" >"$d/n"
+            curl -s -m 10 "$url&p_tmpl=demo/copynext.html" >"$d/n"
             t2=$(date +%s%N)
             echo "$t: refused in $(((t1 - t0) / 1000000)) ms, the next page in $(((t2 - t1) / 1000000)) ms"
             expect_in "$d/c" "Cannot exec. &#39;copy" "$t refused"
-            expect_in "$d/n" "<TD>Customer 03</TD>" "the next visitor's page after $t"
+            expect_in "$d/n" "customers=$customers." "the next visitor's page after $t"
             [ $(((t2 - t0) / 1000000)) -lt 3000 ] || fail "$t and the next page took $(((t2 - t0) / 1000000)) ms"
             i=$((i + 1))
         done
@@ -121,4 +125,33 @@ e2e_copy_probes() {
     hz=$(getconf CLK_TCK)
     busy=$(LC_ALL=C join "$d/t0" "$d/t1" | awk -v hz="$hz" '{ t = ($4 + $5 - $2 - $3) / hz / 2; if (t > 0.01) print $1 " " t }')
     [ -z "$busy" ] || fail "processes busy after COPY (pid, share of a processor): $busy"
+}
+
+# e2e_set_local_probe APP_URL DIR ROUNDS: a SET LOCAL as the first statement of a visitor's own
+# transaction holds for the statements of that transaction after it in the same request, and
+# only for them; the transaction's next request finds the settings put back. ROUNDS as for
+# e2e_session_probes.
+e2e_set_local_probe() {
+    url=$1 d=$2 rounds=$3
+    path="select current_setting('search_path')"
+    cat >"$d/tmpl/demo/setlocal.html" <<EOT
+<QX-MODIFY><QX-SQL-STMT>set local search_path = pg_catalog, public</QX-SQL-STMT><QX-BEGIN-TRANS T></QX-MODIFY>
+<QX-SELECT><QX-SQL-STMT>$path</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO \$(s)><QX-DATA>in=\$(s).</QX-DATA></QX-SELECT>
+<QX-SELECT><QX-SQL-STMT>$path</QX-SQL-STMT><QX-INTO \$(s)><QX-DATA>outside=\$(s).</QX-DATA></QX-SELECT>
+<QX-EXPR (\$(p_keep) = 1)>ctx=\$(p_ctx).
+EOT
+    cat >"$d/tmpl/demo/setlocal2.html" <<EOT
+<QX-SELECT><QX-SQL-STMT>$path</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO \$(s)><QX-DATA>next=\$(s).</QX-DATA></QX-SELECT>
+<QX-COMMIT>
+EOT
+    i=0
+    while [ $i -lt "$rounds" ]; do
+        curl -s -m 10 "$url&p_tmpl=demo/setlocal.html" >"$d/sl"
+        expect_in "$d/sl" "in=pg_catalog, public." "SET LOCAL first in the visitor's transaction"
+        expect_in "$d/sl" 'outside="$user", public.' "SET LOCAL outside the visitor's transaction"
+        ctx=$(sed -n 's/.*ctx=\([0-9a-f]\{24\}\).*/\1/p' "$d/sl" | head -n 1)
+        curl -s -m 10 "${url%%\?*}?p_ctx=$ctx&p_tmpl=demo/setlocal2.html" >"$d/sl"
+        expect_in "$d/sl" 'next="$user", public.' "SET LOCAL in the transaction's next request"
+        i=$((i + 1))
+    done
 }
