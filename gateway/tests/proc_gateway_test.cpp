@@ -252,25 +252,25 @@ TEST_F(ProcGate, TheRequestInServiceIsInTheEntryAndAnsweredWhenTheGatewayDied) {
     Answer a = request("p_tmpl=quick.html");
     EXPECT_EQ(a.type, IPCS_ANSWER);
     EXPECT_EQ(gIpcsPtrShM->entries[index_].serving_seq, 0);
-    int seq = 0, index = -1, reason = 0, pid = 0;
-    int16_t timeout = 0;
-    char app[] = "app";
-    ASSERT_EQ(ipcsCgiGatewayChoose(1, IPCS_KIND_GATEWAY, app, &seq, &index, &pid, nullptr, nullptr, nullptr, &reason,
-                                   &timeout),
-              0);
-    ASSERT_EQ(index, index_);
-    ASSERT_EQ(ipcsCreatVarFile(file(seq, "var").c_str(), "p_tmpl=slow.html", nullptr), 0);
-    ASSERT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, index, seq, startTimer(), -1, 0, 0, "127.0.0.1", "", 1, 0, -1, 0),
-              0);
+    // A front end that sends a request for a new context and does not wait yet; its sequence.
+    auto post = [&](const char* args) {
+        int seq = 0, index = -1, reason = 0, pid = 0;
+        int16_t timeout = 0;
+        char app[] = "app";
+        EXPECT_EQ(ipcsCgiGatewayChoose(1, IPCS_KIND_GATEWAY, app, &seq, &index, &pid, nullptr, nullptr, nullptr,
+                                       &reason, &timeout),
+                  0);
+        EXPECT_EQ(index, index_);
+        EXPECT_EQ(ipcsCreatVarFile(file(seq, "var").c_str(), args, nullptr), 0);
+        EXPECT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, index, seq, startTimer(), -1, 0, 0, "127.0.0.1", "", 1, 0, -1,
+                                          0),
+                  0);
+        return seq;
+    };
+    int seq = post("p_tmpl=slow.html");
     ASSERT_TRUE(waitFor([&] { return gIpcsPtrShM->entries[index_].serving_seq == seq; })) << log();
     // One more, queued behind it.
-    int seq2 = 0;
-    ASSERT_EQ(ipcsCgiGatewayChoose(1, IPCS_KIND_GATEWAY, app, &seq2, &index, &pid, nullptr, nullptr, nullptr, &reason,
-                                   &timeout),
-              0);
-    ASSERT_EQ(ipcsCreatVarFile(file(seq2, "var").c_str(), "p_tmpl=quick.html", nullptr), 0);
-    ASSERT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, index, seq2, startTimer(), -1, 0, 0, "127.0.0.1", "", 1, 0, -1, 0),
-              0);
+    int seq2 = post("p_tmpl=quick.html");
     // The command runs in a process group of its own, which outlives the gateway: ended here.
     std::string children;
     ASSERT_TRUE(waitFor([&] {

@@ -95,7 +95,7 @@ e2e_copy_probes() {
         >"$d/tmpl/demo/copyout.html"
     printf '<QX-MODIFY><QX-SQL-STMT>copy customer from stdin</QX-SQL-STMT></QX-MODIFY>copied in.\n' \
         >"$d/tmpl/demo/copyin.html"
-    # The next visitor's page keeps no cursor, so that the rounds do not use the gateways' up.
+    # The next visitor's page keeps no cursor, so that the rounds do not use up the gateways' cursors.
     printf '<QX-SELECT><QX-SQL-STMT>select count(*) from customer</QX-SQL-STMT><QX-INTO $(n)><QX-DATA>customers=$(n).</QX-DATA></QX-SELECT>\n' \
         >"$d/tmpl/demo/copynext.html"
     customers=$("$@" "select count(*) from customer")
