@@ -1,11 +1,13 @@
-// Reading a PostgreSQL answer to its end whatever state the server leaves the session in, for
-// the client layers of both database bindings: a COPY that nobody feeds or reads would otherwise
-// hand out the same result for ever.
+// Reading a PostgreSQL answer to its end whatever state the server leaves the session in, and
+// naming a lost connection, for the client layers of both database bindings: a COPY that nobody
+// feeds or reads would otherwise hand out the same result for ever.
 #pragma once
 
 #include <cctype>
 #include <cstring>
+#include <algorithm>
 #include <libpq-fe.h>
+#include <string>
 #include <strings.h>
 
 namespace pgresults {
@@ -42,6 +44,16 @@ inline bool drain(PGconn* pg) {
         if (ended && PQstatus(pg) != CONNECTION_OK) break;
     }
     return copy;
+}
+
+// The text of a failure on a session whose connection was lost, named as such, with the first
+// line of what was said of it: said (the server's message on leaving), else the session's own.
+inline std::string lostText(PGconn* pg, const char* said = nullptr) {
+    std::string msg = said ? said : pg ? PQerrorMessage(pg) : "";
+    if (msg.compare(0, 8, "FATAL:  ") == 0) msg.erase(0, 8);
+    msg.resize(std::min(msg.size(), msg.find('\n')));
+    while (!msg.empty() && msg.back() == ' ') msg.pop_back();
+    return "connection to the server lost" + (msg.empty() ? std::string() : ": " + msg);
 }
 
 // True when text is a COPY statement: its first word, after blanks, comments and opening

@@ -107,7 +107,8 @@ int32_t codeOfState(const char* state) {
 // Sets SQLCODE from a failed result (or from the session when there is none).
 void failure(Connection* c, PGresult* r) {
     if (c && c->pg && PQstatus(c->pg) == CONNECTION_BAD) {
-        status(ESQL_E_CONNECTION_BROKEN, PQerrorMessage(c->pg));
+        status(ESQL_E_CONNECTION_BROKEN,
+               pgresults::lostText(c->pg, r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr).c_str());
         return;
     }
     if (c && c->copy) {

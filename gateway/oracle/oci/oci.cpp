@@ -124,15 +124,13 @@ int codeOf(const char* state, bool lost) {
 
 bool good(Conn* c) { return c && c->pg && PQstatus(c->pg) == CONNECTION_OK; }
 
-// What a failed call reports: the server's message of its result, else the session's own, on
-// one line; a lost connection is named so, whatever the server said on leaving.
+// What a failed call reports: the server's message of its result, else the session's own; a
+// lost connection is named so, whatever the server said on leaving.
 std::string failureText(Conn* c, const PGresult* r) {
     const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (c && c->pg && !good(c)) return pgresults::lostText(c->pg, prim);
     std::string msg = prim ? prim : c && c->pg ? PQerrorMessage(c->pg) : "";
-    if (msg.compare(0, 8, "FATAL:  ") == 0) msg.erase(0, 8);
-    msg.resize(std::min(msg.size(), msg.find('\n')));
-    while (!msg.empty() && msg.back() == ' ') msg.pop_back();
-    if (c && c->pg && !good(c)) msg = "connection to the server lost" + (msg.empty() ? std::string() : ": " + msg);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
     return msg;
 }
 
