@@ -305,6 +305,8 @@ void answer() {
             const char* bySuffix = gGateTmplSuffixStr[0] ? confMimeTypeSearch(gGateTmplSuffixStr) : nullptr;
             mime = bySuffix && bySuffix[0] ? bySuffix : "text/html";
         }
+        // Out of the entry first: a death after this leaves no second answer to the request.
+        ipcsGatewayServing(gGateGatewayIndex, 0);
         gateAnswerSend(q.cgi_seq, int(pid()), mime, q.p_ctx[0] ? q.p_ctx : nullptr);
         if (q.timer_index != -1)
             ipcsIncomingMessageSend(IPCS_MSG_UNSET_TIMEOUT, q.timer_index, q.cgi_seq, q.cgi_start, -1, -1, -1, "", "", 0,
@@ -411,6 +413,7 @@ void answer() {
             continue;
         }
         gInFlight = true;
+        if (q.reply == 1 && q.cgi_seq > 0) ipcsGatewayServing(gGateGatewayIndex, q.cgi_seq);
         if (gGateGatewayState == GATE_STATE_LOST || gGateGatewayState == GATE_STATE_RECONNECT) {
             // Requests queued before the loss: without a database no page can be made.
             if (q.ctx_index == -1) ipcsGatewayContextNbDec(gGateGatewayIndex);
@@ -474,6 +477,7 @@ void gateInterrupt(int sig) {
     // The front end of a request that will never be answered hears of it now, not at its time-out.
     if (gInFlight && gReq.reply == 1 && gReq.cgi_seq > 0) {
         gInFlight = false;
+        ipcsGatewayServing(gGateGatewayIndex, 0);
         ipcsOutgoingMessageSend(IPCS_ANSWER_SHUTDOWN, gReq.cgi_seq, gGateGatewayIndex, nullptr, nullptr);
     }
     if (gGateGatewayIndex >= 0) {

@@ -48,7 +48,8 @@ struct GatewayTableEntry {
     char name[32];
     int32_t pid;
     int32_t start_time;
-    char reserved1[20];
+    int32_t serving_seq;  // the request being served whose front end waits for it; 0 none
+    char reserved1[16];
     int32_t cgi_timeout;
     int16_t max_context;
     int16_t context_nb;
@@ -103,6 +104,7 @@ static_assert(sizeof(GatewayTableEntry) == 512);
 static_assert(offsetof(GatewayTableEntry, name) == 8);
 static_assert(offsetof(GatewayTableEntry, pid) == 40);
 static_assert(offsetof(GatewayTableEntry, start_time) == 44);
+static_assert(offsetof(GatewayTableEntry, serving_seq) == 48);
 static_assert(offsetof(GatewayTableEntry, cgi_timeout) == 68);
 static_assert(offsetof(GatewayTableEntry, max_context) == 72);
 static_assert(offsetof(GatewayTableEntry, context_nb) == 74);
@@ -151,10 +153,12 @@ int ipcsHandleReset();
 int ipcsProcStarter(const char* caller, int wait_lock);
 // 1 when the process pid still runs (an ended process not yet reaped does not), else 0.
 int ipcsProcessAlive(int pid);
-// Frees the entry of a process that ended without unregistering: the requests queued for it
-// are answered as at unregistration ("Shutdown Acknowledgement") and its counters cleared.
-// Index 0 is refused.
+// Frees the entry of a process that ended without unregistering: the request it was serving
+// and those queued for it are answered as at unregistration ("Shutdown Acknowledgement") and
+// its counters cleared. Index 0 is refused.
 int ipcsGatewayForget(int index);
+// Notes in the entry the request now served, whose front end waits for its answer (0: none).
+int ipcsGatewayServing(int index, int cgi_seq);
 // The table lock; a process that dies holding it gives it back.
 int ipcsTableLock();
 int ipcsTableUnlock();

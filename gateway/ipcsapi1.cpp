@@ -29,8 +29,10 @@ namespace {
 const char* const kSrc = "ipcsapi1";
 // Group members of the family may use the objects; nobody else.
 constexpr int kMode = 0660;
-// The supervisor's wait for the processes it stops: up to 10 s, in steps of 20 ms.
+// The supervisor's wait for the processes it stops: up to 10 s, in steps of 20 ms; one still
+// registered after 2 s is killed.
 constexpr int kStopWaitTicks = 500;
+constexpr int kStopKillTicks = 100;
 constexpr useconds_t kStopTickUs = 20000;
 
 struct InMsg {
@@ -177,15 +179,21 @@ int ipcsGatewayForget(int index) {
     e->state = IPCS_STATE_DOWN;
     unlock(fn);
     int result = 0;
+    auto tell = [&](int32_t seq) {
+        if (ipcsOutgoingMessageSend(IPCS_ANSWER_SHUTDOWN, seq, index, nullptr, nullptr) == 0) return;
+        char msg[64];
+        snprintf(msg, sizeof msg, "Can't send message to %ld", long(seq));
+        err(fn, msg);
+        result = -1;
+    };
+    // The request the process had taken is known only from its entry.
+    int32_t serving = e->serving_seq;
+    e->serving_seq = 0;
+    if (serving > 0) tell(serving);
     InMsg m;
     while (msgrcv(gIpcsMsgInId, &m, sizeof m.body, index + 1, IPC_NOWAIT) >= 0) {
         if (m.body.type != IPCS_MSG_NORMAL || m.body.reply != 1 || m.body.cgi_seq <= 0) continue;
-        if (ipcsOutgoingMessageSend(IPCS_ANSWER_SHUTDOWN, m.body.cgi_seq, index, nullptr, nullptr) != 0) {
-            char msg[64];
-            snprintf(msg, sizeof msg, "Can't send message to %ld", long(m.body.cgi_seq));
-            err(fn, msg);
-            result = -1;
-        }
+        tell(m.body.cgi_seq);
     }
     if (lock(fn) != 0) return -1;
     e->queued_nb = 0;
@@ -193,6 +201,13 @@ int ipcsGatewayForget(int index) {
     e->state = IPCS_STATE_FREE;
     unlock(fn);
     return result;
+}
+
+int ipcsGatewayServing(int index, int cgi_seq) {
+    GatewayTableEntry* e = entry(index);
+    if (!e || index == 0) return -1;
+    e->serving_seq = cgi_seq > 0 ? cgi_seq : 0;
+    return 0;
 }
 
 int ipcsTableLock() { return gIpcsSemId < 0 ? -1 : lock("ipcsTableLock"); }
@@ -353,11 +368,13 @@ int ipcsGatewayUnregister(int index) {
     }
     e->state = IPCS_STATE_STOPPING;
     int signalled[IPCS_TABLE_ENTRIES];
+    int signalledIndex[IPCS_TABLE_ENTRIES];
     int nb = 0;
     for (int i = 1; i < IPCS_TABLE_ENTRIES; ++i) {
         GatewayTableEntry& o = gIpcsPtrShM->entries[i];
         if (o.state == IPCS_STATE_FREE) continue;
         if (kill(o.pid, SIGTERM) == 0) {
+            signalledIndex[nb] = i;
             signalled[nb++] = o.pid;
         } else {
             char msg[64];
@@ -372,6 +389,24 @@ int ipcsGatewayUnregister(int index) {
         bool left = false;
         for (int i = 0; i < nb && !left; ++i) left = ipcsProcessAlive(signalled[i]) == 1;
         if (!left) break;
+        if (tick == kStopKillTicks) {
+            // Still registered: the process does not answer its signal (stopped, or caught in a
+            // call that never returns) and is ended outright.
+            for (int i = 0; i < nb; ++i) {
+                const GatewayTableEntry& o = gIpcsPtrShM->entries[signalledIndex[i]];
+                if (o.state == IPCS_STATE_FREE || o.pid != signalled[i] || ipcsProcessAlive(signalled[i]) != 1)
+                    continue;
+                char msg[96];
+                if (kill(signalled[i], SIGKILL) == 0) {
+                    snprintf(msg, sizeof msg, "Process %d still registered 2 seconds after SIGTERM: killed (SIGKILL)",
+                             signalled[i]);
+                    err(fn, msg);
+                } else {
+                    snprintf(msg, sizeof msg, "Can't send SIGKILL to %d process", signalled[i]);
+                    sysErr(fn, msg);
+                }
+            }
+        }
         usleep(kStopTickUs);
     }
     removeIds();

@@ -136,8 +136,8 @@ void forgetStrangers() {
 
 // ---- processes that end without unregistering ----
 
-// The wait for a message wakes this often to look for ended processes.
-constexpr int kWatchSeconds = 2;
+// The wait for a message wakes this often to look for ended processes, whose front ends wait.
+constexpr int kWatchSeconds = 1;
 // A program is started again at most once in this many seconds for the same application.
 constexpr int kRestartSeconds = 5;
 

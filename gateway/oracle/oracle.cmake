@@ -8,7 +8,7 @@ if(ORA_PQ_INCLUDE AND ORA_PQ_LIBRARY)
   set(ORA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/oracle)
 
   add_library(mdkoci STATIC ${ORA_DIR}/oci/oci.cpp)
-  target_include_directories(mdkoci PUBLIC ${ORA_DIR}/oci PRIVATE ${ORA_PQ_INCLUDE})
+  target_include_directories(mdkoci PUBLIC ${ORA_DIR}/oci PRIVATE ${ORA_PQ_INCLUDE} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(mdkoci PRIVATE ${ORA_PQ_LIBRARY})
 
   add_library(mdkdbcaora STATIC ${ORA_DIR}/dbcaoracle.cpp)
@@ -19,7 +19,8 @@ if(ORA_PQ_INCLUDE AND ORA_PQ_LIBRARY)
   target_link_libraries(mdkgate_o PRIVATE mdkgateproc mdkdbcaora mdkcommon ${ORA_PQ_LIBRARY})
 
   file(GLOB ORA_TEST_SOURCES CONFIGURE_DEPENDS ${ORA_DIR}/tests/*_test.cpp)
-  zv_test(gateway_ora_tests SOURCES ${ORA_DIR}/tests/orafixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/gwtest.cpp ${ORA_TEST_SOURCES}
+  zv_test(gateway_ora_tests SOURCES ${ORA_DIR}/tests/orafixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/gwtest.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/reset_parts.cpp ${ORA_TEST_SOURCES}
           LINKS mdkdbcaora mdkgateproc mdkcommon ${ORA_PQ_LIBRARY})
   target_include_directories(gateway_ora_tests PRIVATE ${ORA_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                        ${ORA_PQ_INCLUDE})

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -140,6 +141,32 @@ TEST_F(FeAdmin, AbortSignalsOnlyProgramsOfTheFamily) {
     EXPECT_TRUE(log().find("no longer runs a gateway program") != std::string::npos ||
                 log().find("ended without unregistering") != std::string::npos)
         << log();
+}
+
+// A gateway that does not answer its SIGTERM (here stopped) is killed 2 seconds after it; the
+// one that answers ends by itself, and the command's texts stay the same.
+TEST_F(FeAdmin, AbortKillsAGatewayThatDoesNotAnswer) {
+    if (!gwtest::inIpcNamespace()) return;
+    ASSERT_EQ(admin({"start"}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 60)) << log();
+    ASSERT_TRUE(fe::waitUntil([&] { return pids(IPCS_KIND_GATEWAY).size() >= 2; }, 30)) << log();
+    std::vector<int> gates = pids(IPCS_KIND_GATEWAY);
+    ASSERT_EQ(gates.size(), 2u);
+    int deaf = gates[0], other = gates[1];
+    ASSERT_EQ(kill(deaf, SIGSTOP), 0);
+    ipcsHandleReset();
+    auto t0 = std::chrono::steady_clock::now();
+    auto r = admin({"abort"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Ravelquery halted !\n");
+    EXPECT_TRUE(fe::waitUntil([&] { return processGone(deaf) && processGone(other); }, 30)) << log();
+    auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_LE(took, std::chrono::seconds(8));
+    EXPECT_TRUE(fe::waitUntil([&] { return objectsGone(); }, 30));
+    std::string killed = "Process " + std::to_string(deaf) + " still registered 2 seconds after SIGTERM: killed (SIGKILL)";
+    EXPECT_NE(log().find(killed), std::string::npos) << log();
+    EXPECT_EQ(log().find("Process " + std::to_string(other) + " still registered"), std::string::npos) << log();
 }
 
 TEST_F(FeAdmin, RestartWithoutSupervisorRemovesLeftoversAndStarts) {

@@ -242,6 +242,59 @@ TEST_F(ProcGate, RequestTimeOutAnswersTheTimeOutPageAndKeepsTheContext) {
     EXPECT_NE(next.page.find("n=2"), std::string::npos) << next.page;
 }
 
+// The request being served is kept in the gateway's entry from its receipt to its answer, so
+// that a gateway killed outright while serving it leaves it to the supervisor to answer.
+TEST_F(ProcGate, TheRequestInServiceIsInTheEntryAndAnsweredWhenTheGatewayDied) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("quick.html", "quick");
+    tmpl("slow.html", "<QX-COMMAND><QX-PROC-CALL \"proc_system_cmd\" (\"sleep 30\" CHAR)></QX-COMMAND>late");
+    start();
+    Answer a = request("p_tmpl=quick.html");
+    EXPECT_EQ(a.type, IPCS_ANSWER);
+    EXPECT_EQ(gIpcsPtrShM->entries[index_].serving_seq, 0);
+    // A front end that sends a request for a new context and does not wait yet; its sequence.
+    auto post = [&](const char* args) {
+        int seq = 0, index = -1, reason = 0, pid = 0;
+        int16_t timeout = 0;
+        char app[] = "app";
+        EXPECT_EQ(ipcsCgiGatewayChoose(1, IPCS_KIND_GATEWAY, app, &seq, &index, &pid, nullptr, nullptr, nullptr,
+                                       &reason, &timeout),
+                  0);
+        EXPECT_EQ(index, index_);
+        EXPECT_EQ(ipcsCreatVarFile(file(seq, "var").c_str(), args, nullptr), 0);
+        EXPECT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, index, seq, startTimer(), -1, 0, 0, "127.0.0.1", "", 1, 0, -1,
+                                          0),
+                  0);
+        return seq;
+    };
+    int seq = post("p_tmpl=slow.html");
+    ASSERT_TRUE(waitFor([&] { return gIpcsPtrShM->entries[index_].serving_seq == seq; })) << log();
+    // One more, queued behind it.
+    int seq2 = post("p_tmpl=quick.html");
+    // The command runs in a process group of its own, which outlives the gateway: ended here.
+    std::string children;
+    ASSERT_TRUE(waitFor([&] {
+        children = zvtest::read_file("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+        return !children.empty();
+    }));
+    ASSERT_EQ(kill(pid_, SIGKILL), 0);
+    kill(-atoi(children.c_str()), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !alive(pid_) || ipcsProcessAlive(pid_) == 0; }));
+    ASSERT_EQ(ipcsGatewayForget(index_), 0);
+    for (int s : {seq, seq2}) {
+        int type = 0, sender = 0;
+        char mime[32], ctx[24];
+        EXPECT_EQ(ipcsOutgoingMessageGet(1, s, &type, &sender, mime, ctx), 0) << s;
+        EXPECT_EQ(type, IPCS_ANSWER_SHUTDOWN) << s;
+    }
+    EXPECT_EQ(gIpcsPtrShM->entries[index_].state, IPCS_STATE_FREE);
+    EXPECT_EQ(gIpcsPtrShM->entries[index_].serving_seq, 0);
+    // Nothing else is left for the front ends.
+    struct msqid_ds out {};
+    ASSERT_EQ(msgctl(gIpcsMsgOutId, IPC_STAT, &out), 0);
+    EXPECT_EQ(out.msg_qnum, 0u);
+}
+
 TEST_F(ProcGate, ServesTheQueueThenUnregistersOnShutdown) {
     if (!gwtest::inIpcNamespace()) return;
     tmpl("t.html", "done");

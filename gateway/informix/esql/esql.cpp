@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "pgresults.h"
+
 Sqlca sqlca;
 
 namespace {
@@ -62,6 +64,7 @@ struct Connection {
     bool concurrent = false;
     bool busy = false;        // a request was sent and its answer not read (left by a jump)
     bool guarded = false;     // a statement savepoint is set
+    bool copy = false;        // the last answer held a COPY, which was ended and refused
     int serial = 0;
     std::map<std::string, std::string> own;  // the session settings the layer made, by kind
     std::map<std::string, Statement> statements;
@@ -104,7 +107,13 @@ int32_t codeOfState(const char* state) {
 // Sets SQLCODE from a failed result (or from the session when there is none).
 void failure(Connection* c, PGresult* r) {
     if (c && c->pg && PQstatus(c->pg) == CONNECTION_BAD) {
-        status(ESQL_E_CONNECTION_BROKEN, PQerrorMessage(c->pg));
+        status(ESQL_E_CONNECTION_BROKEN,
+               pgresults::lostText(c->pg, r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr).c_str());
+        return;
+    }
+    if (c && c->copy) {
+        c->copy = false;
+        status(ESQL_E_PRIVILEGE, pgresults::kCopyRefused);
         return;
     }
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
@@ -115,11 +124,13 @@ void failure(Connection* c, PGresult* r) {
     status(codeOfState(state), m.c_str());
 }
 
-// Waits for the answer to the request just sent; the last result, null when the session broke.
-// The wait is a poll on the socket, which a request time-out may leave by a jump: the session
-// then stays busy until sqlbreak reads the answer out.
+// Waits for the answer to the request just sent; the last result, null when the session broke
+// or the request started a COPY (ended and refused, copy set). The wait is a poll on the socket,
+// which a request time-out may leave by a jump: the session then stays busy until sqlbreak reads
+// the answer out.
 PGresult* answer(Connection* c) {
     c->busy = true;
+    c->copy = false;
     while (PQisBusy(c->pg)) {
         pollfd p{PQsocket(c->pg), POLLIN, 0};
         if (p.fd < 0) break;
@@ -129,11 +140,20 @@ PGresult* answer(Connection* c) {
     }
     PGresult* last = nullptr;
     while (PGresult* r = PQgetResult(c->pg)) {
-        if (last) PQclear(last);
-        last = r;
+        if (pgresults::endCopy(c->pg, r)) {
+            c->copy = true;
+            PQclear(r);
+        } else {
+            if (last) PQclear(last);
+            last = r;
+        }
         if (PQstatus(c->pg) == CONNECTION_BAD) break;
     }
     c->busy = false;
+    if (c->copy) {
+        PQclear(last);
+        last = nullptr;
+    }
     return last;
 }
 
@@ -779,6 +799,10 @@ int32_t esqlPrepare(const char* statement, const char* text) {
         status(ESQL_E_NO_CURSOR);
         return SQLCODE;
     }
+    if (pgresults::isCopy(text)) {
+        status(ESQL_E_PRIVILEGE, pgresults::kCopyRefused);
+        return SQLCODE;
+    }
     if (Statement* old = findStatement(c, statement)) {
         dropStatement(c, *old);
         c->statements.erase(statement);
@@ -1139,7 +1163,7 @@ int sqlbreak() {
         rc = -1;
     }
     // Read the interrupted request's answer so that the session takes requests again.
-    while (PGresult* r = PQgetResult(c->pg)) PQclear(r);
+    pgresults::drain(c->pg);
     c->busy = false;
     if (c->guarded && PQstatus(c->pg) == CONNECTION_OK) {
         PQclear(PQexec(c->pg, "ROLLBACK TO SAVEPOINT esql_statement; RELEASE SAVEPOINT esql_statement"));

@@ -8,6 +8,7 @@
 
 #include "dbcainfx.h"
 #include "ifxdb.h"
+#include "reset_parts.h"
 #include "systlog.h"
 
 using namespace ifxtest;
@@ -507,6 +508,31 @@ TEST_F(IfxBindingTest, LostConnectionIsCategoryOne) {
     dbcaBaseDisconnection();
     connect();
     EXPECT_EQ(selectAll("SELECT 1", 1).size(), 1u);
+}
+
+// A session whose connection is lost (as at a fast stop of the server) cannot be put back, and
+// the log names the lost connection.
+TEST_F(IfxBindingTest, ASessionLostBeforeItIsPutBackIsLoggedAsLost) {
+    connect();
+    EXPECT_EQ(selectAll("SELECT 1", 1).size(), 1u);
+    LogCapture log;
+    admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'C0'");
+    EXPECT_EQ(adminValue("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'C0'"), "0");
+    EXPECT_EQ(dbcaSessionReset(), -1);
+    EXPECT_EQ(gDbcaError, DBCA_CNX_LOST);
+    EXPECT_NE(log.text().find("the session could not be put back: connection to the server lost"), std::string::npos)
+        << log.text();
+    EXPECT_EQ(log.text().find("does not run as"), std::string::npos) << log.text();
+}
+
+TEST_F(IfxBindingTest, EveryPartOfTheSessionIsPutBack) {
+    connect();
+    resetparts::expectEveryPartPutBack({[&](const std::string& sql) {
+                                            auto rows = selectAll(sql, 1);
+                                            return rows.empty() ? std::string("<error>") : rows[0][0];
+                                        },
+                                        [](const std::string& sql) { return admin(sql); },
+                                        [](const std::string& sql) { return adminValue(sql); }});
 }
 
 TEST_F(IfxBindingTest, ConnectionsOnDemand) {

@@ -143,6 +143,12 @@ e2e_demo_probes "$APP" "$H" sql
 # Each visitor finds the pooled sessions of both gateways as new ones would be.
 e2e_session_probes "$APP" "$H" 4 sql
 
+# A SET LOCAL first in a visitor's own transaction holds in it, the same on both bindings.
+e2e_set_local_probe "$APP" "$H" 4
+
+# A COPY in a template is refused on both gateways; the next visitor is served at once.
+e2e_copy_probes "$APP" "$H" 4 sql
+
 # Error classes: each one named in db_error, and the gateway serves on.
 curl -s "$APP&p_tmpl=ifx/errors.html" >"$H/err"
 expect_in "$H/err" "syntax: [INVALID-REQUEST]" "error class"

@@ -145,6 +145,27 @@ TEST_F(IfxEsqlTest, SessionPutBackWholeIsANewSession) {
     EXPECT_EQ(esqlRollbackWork(), 0);
 }
 
+// A COPY is refused when it is prepared, with the layer's text: a statement of the same name
+// stays prepared, the data and an open transaction are as they were.
+TEST_F(IfxEsqlTest, CopyIsRefusedWhenPrepared) {
+    ASSERT_EQ(admin("DROP TABLE IF EXISTS esql_copy; CREATE TABLE esql_copy (x integer); "
+                    "INSERT INTO esql_copy VALUES (1), (2)"),
+              "");
+    const char* whole = "SELECT count(*) || ':' || sum(x) FROM esql_copy";
+    ASSERT_EQ(esqlPrepare("s", "INSERT INTO esql_copy VALUES (10)"), 0) << sqlca.sqlerrm;
+    ASSERT_EQ(esqlBeginWork(), 0);
+    ASSERT_EQ(esqlExecute("s"), 0) << sqlca.sqlerrm;
+    const char* texts[] = {"copy esql_copy to stdout", "COPY esql_copy FROM STDIN",
+                           "/* all */ (copy (select x from esql_copy) to stdout)"};
+    for (const char* t : texts) {
+        EXPECT_EQ(esqlPrepare("s", t), ESQL_E_PRIVILEGE) << t;
+        EXPECT_STREQ(sqlca.sqlerrm, "COPY is not supported: its data cannot pass through the gateway");
+        EXPECT_EQ(esqlExecute("s"), 0) << t << ": " << sqlca.sqlerrm;
+    }
+    ASSERT_EQ(esqlCommitWork(), 0) << sqlca.sqlerrm;
+    EXPECT_EQ(adminValue(whole), "6:43");
+}
+
 TEST_F(IfxEsqlTest, ProcedureCallTextBecomesServerLiterals) {
     ASSERT_EQ(admin("CREATE OR REPLACE FUNCTION ifx_echo(a integer, b text) RETURNS TABLE(x integer, y text) "
                     "LANGUAGE sql AS $$ SELECT a * 2, b || '!' $$"),

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "pgresults.h"
+
 namespace {
 
 // What the server's catalogue says of a procedure or function.
@@ -122,12 +124,27 @@ int codeOf(const char* state, bool lost) {
 
 bool good(Conn* c) { return c && c->pg && PQstatus(c->pg) == CONNECTION_OK; }
 
+// What a failed call reports: the server's message of its result, else the session's own; a
+// lost connection is named so, whatever the server said on leaving.
+std::string failureText(Conn* c, const PGresult* r) {
+    const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (c && c->pg && !good(c)) return pgresults::lostText(c->pg, prim);
+    std::string msg = prim ? prim : c && c->pg ? PQerrorMessage(c->pg) : "";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    return msg;
+}
+
+// A COPY is refused as an operation the session may not do.
+constexpr int kCopyCode = 1031;
+
 volatile sig_atomic_t* gInterrupt = nullptr;
 bool interrupted() { return gInterrupt && *gInterrupt; }
 
 // Sends one statement and waits for its answer, cancelling it on the server once the interrupt
-// flag rises. The first result, or null when nothing came back.
-PGresult* exchange(Conn* c, const std::string& sql, const std::vector<const char*>& pv) {
+// flag rises. The first result, or null when nothing came back; copy is set when the statement
+// started a COPY, which is ended and refused.
+PGresult* exchange(Conn* c, const std::string& sql, const std::vector<const char*>& pv, bool* copy) {
+    *copy = false;
     if (!PQsendQueryParams(c->pg, sql.c_str(), int(pv.size()), nullptr, pv.empty() ? nullptr : pv.data(), nullptr,
                            nullptr, 0))
         return nullptr;
@@ -146,6 +163,12 @@ PGresult* exchange(Conn* c, const std::string& sql, const std::vector<const char
     }
     PGresult* first = nullptr;
     while (PGresult* r = PQgetResult(c->pg)) {
+        if (pgresults::endCopy(c->pg, r)) {
+            *copy = true;
+            PQclear(r);
+            if (PQstatus(c->pg) != CONNECTION_OK) break;
+            continue;
+        }
         if (!first) first = r;
         else PQclear(r);
     }
@@ -172,7 +195,7 @@ void drain(Conn* c) {
     if (!c->busy) return;
     c->busy = 0;
     if (!c->pg) return;
-    while (PGresult* r = PQgetResult(c->pg)) PQclear(r);
+    pgresults::drain(c->pg);
     recover(c);
 }
 
@@ -207,9 +230,16 @@ PGresult* run(OciLda* lda, OciCda* cda, const std::string& sql, const std::vecto
     if (values)
         for (size_t i = 0; i < values->size(); ++i) pv.push_back((*nulls)[i] ? nullptr : (*values)[i].c_str());
     c->busy = 1;
-    PGresult* r = exchange(c, sql, pv);
+    bool copy = false;
+    PGresult* r = exchange(c, sql, pv, &copy);
     c->busy = 0;
     ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (copy && PQstatus(c->pg) == CONNECTION_OK) {
+        PQclear(r);
+        *rc = setRc(lda, cda, kCopyCode, pgresults::kCopyRefused);
+        recover(c);
+        return nullptr;
+    }
     if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
         if (c->stmt_txn == 2) simple(c, "RELEASE SAVEPOINT oci_stmt");
         c->stmt_txn = 0;
@@ -217,10 +247,7 @@ PGresult* run(OciLda* lda, OciCda* cda, const std::string& sql, const std::vecto
     }
     bool lost = PQstatus(c->pg) != CONNECTION_OK;
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    std::string msg = prim ? prim : PQerrorMessage(c->pg);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    *rc = setRc(lda, cda, codeOf(state, lost), msg);
+    *rc = setRc(lda, cda, codeOf(state, lost), failureText(c, r));
     PQclear(r);
     recover(c);
     return nullptr;
@@ -643,9 +670,8 @@ int endTransaction(OciLda* lda, const char* sql) {
     int rc = 0;
     if (!ok) {
         bool lost = PQstatus(c->pg) != CONNECTION_OK;
-        const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         rc = setRc(lda, nullptr, codeOf(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, lost),
-                   prim ? prim : "");
+                   failureText(c, r));
     }
     PQclear(r);
     return ok ? setRc(lda, nullptr, 0, "") : rc;
@@ -713,9 +739,9 @@ int ociSessionReset(OciLda* lda, const char* settings, int whole) {
     }
     int rc = 0;
     if (!ok) {
-        const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        bool named = !good(c) || (r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
         rc = setRc(lda, nullptr, codeOf(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, !good(c)),
-                   prim ? prim : "the session does not run as the user it logged in as");
+                   named ? failureText(c, r) : "the session does not run as the user it logged in as");
     }
     PQclear(r);
     return ok ? setRc(lda, nullptr, 0, "") : rc;
@@ -772,6 +798,7 @@ int oparse(OciCda* cda, const char* sql, int32_t sqll, int defflg, uint32_t lngf
     std::string t = text(sql, sqll);
     std::string ret, name, w = firstWord(t);
     std::vector<std::string> args;
+    if (pgresults::isCopy(t.c_str())) return setRc(cda->lda, cda, kCopyCode, pgresults::kCopyRefused);
     if (parseBlock(t, &ret, &name, &args)) {
         Conn* c = conn(cda->lda);
         if (!c) return setRc(cda->lda, cda, 3114, "");

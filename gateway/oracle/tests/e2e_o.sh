@@ -109,6 +109,12 @@ e2e_demo_probes "$BASE?$APP" "$H" sql demo
 # Each visitor finds the pooled sessions of both gateways as new ones would be.
 e2e_session_probes "$BASE?$APP" "$H" 4 sql demo
 
+# A SET LOCAL first in a visitor's own transaction holds in it, the same on both bindings.
+e2e_set_local_probe "$BASE?$APP" "$H" 4
+
+# A COPY in a template is refused on both gateways; the next visitor is served at once.
+e2e_copy_probes "$BASE?$APP" "$H" 4 sql demo
+
 # Stop: every process and IPC object of the family is gone.
 e2e_stop "$H"
 

@@ -16,6 +16,8 @@
 #include "dbcaoracle.h"
 #include "gwtest.h"
 #include "orafixture.h"
+#include "pgresults.h"
+#include "reset_parts.h"
 #include "systlog.h"
 
 namespace {
@@ -609,3 +611,112 @@ TEST_F(OraProc, RefusedCalls) {
 }
 
 }  // namespace
+
+// ---- COPY ----
+
+const char kWholeCustomers[] =
+    "select count(*) || '/' || coalesce(string_agg(id || ':' || name || ':' || coalesce(city, '-'), ',' order by id), '') "
+    "from customer";
+
+// Every COPY is refused with the binding's own text before it reaches the server; the data, an
+// open transaction and the session are as they were, and the next statement is served at once.
+TEST_F(OraDb, CopyIsRefusedAndTheSessionServesOn) {
+    ASSERT_EQ(connect(), 0) << log();
+    const std::string before = orafix::adminValue(kWholeCustomers);
+    const char* texts[] = {
+        "copy (select id from customer) to stdout",
+        "COPY customer FROM STDIN",
+        "  /* all of it */ -- as text\n (Copy customer to stdout with (format csv))",
+        "copy customer (id, name) from stdin",
+    };
+    for (const char* t : texts) {
+        size_t mark = log().size();
+        EXPECT_EQ(modify(t), -1) << t;
+        EXPECT_EQ(gDbcaError, DBCA_PRIVILEGE) << t;
+        EXPECT_NE(log().find("ORA-01031: COPY is not supported: its data cannot pass through the gateway", mark),
+                  std::string::npos)
+            << log();
+        Rows r;
+        EXPECT_EQ(selectAll(t, 1, 4, &r), -1) << t;
+        EXPECT_EQ(one("select 7"), "7");
+    }
+    ASSERT_EQ(modify("update customer set city = 'Brest' where id = 1"), 0);
+    EXPECT_EQ(modify("copy customer from stdin"), -1);
+    EXPECT_EQ(one("select city from customer where id = 1"), "Brest");
+    ASSERT_EQ(dbcaRollback(0), 0);
+    EXPECT_EQ(orafix::adminValue(kWholeCustomers), before);
+}
+
+TEST(PgResults, CopyStatementsAreKnownByTheirFirstWord) {
+    struct Case { const char* text; bool copy; } cases[] = {
+        {"copy t to stdout", true},         {"  COPY t from stdin", true},
+        {"(copy t to stdout)", true},       {"-- a\n/* b /* c */ d */copy t to stdout", true},
+        {"copy\tt", true},                  {"copy", true},
+        {"copying t", false},               {"copy_t", false},
+        {"copy$ x", false},                 {"select 'copy t to stdout'", false},
+        {"/* copy */ select 1", false},     {"-- copy t to stdout\nselect 1", false},
+        {"", false},                        {nullptr, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pgresults::isCopy(c.text), c.copy) << (c.text ? c.text : "(null)");
+}
+
+// A COPY that reaches a session is ended whatever its direction: one the server waits data for
+// is refused and changes nothing, one that sends data is read to its end, also among other
+// statements; the session then answers at once.
+TEST(PgResults, EveryCopyStateEnds) {
+    ASSERT_FALSE(orafix::server().empty()) << "no PostgreSQL cluster";
+    std::string info = "host=" + orafix::server() + " user=mdk dbname=demo password=" + orafix::password();
+    PGconn* pg = PQconnectdb(info.c_str());
+    ASSERT_EQ(PQstatus(pg), CONNECTION_OK);
+    const std::string before = orafix::adminValue(kWholeCustomers);
+    struct Case { const char* sql; PGTransactionStatusType after; } cases[] = {
+        {"copy (select id from customer) to stdout", PQTRANS_IDLE},
+        {"copy (select generate_series(1, 200000)) to stdout", PQTRANS_IDLE},
+        {"copy customer from stdin", PQTRANS_IDLE},
+        {"begin; insert into customer values (9001, 'In the copy', 'Nowhere'); copy customer from stdin",
+         PQTRANS_INERROR},
+        {"select 1; copy (select 2) to stdout; copy customer (id, name) from stdin; select 3", PQTRANS_IDLE},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(PQsendQuery(pg, c.sql), 1) << c.sql;
+        EXPECT_TRUE(pgresults::drain(pg)) << c.sql;
+        EXPECT_EQ(PQstatus(pg), CONNECTION_OK) << c.sql;
+        EXPECT_EQ(PQtransactionStatus(pg), c.after) << c.sql;
+        if (c.after != PQTRANS_IDLE) PQclear(PQexec(pg, "ROLLBACK"));
+        PGresult* r = PQexec(pg, "select 7");
+        ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << c.sql << ": " << PQerrorMessage(pg);
+        EXPECT_STREQ(PQgetvalue(r, 0, 0), "7");
+        PQclear(r);
+    }
+    // Without a COPY the drain just reads the answer.
+    ASSERT_EQ(PQsendQuery(pg, "select 1; select 2"), 1);
+    EXPECT_FALSE(pgresults::drain(pg));
+    EXPECT_EQ(PQtransactionStatus(pg), PQTRANS_IDLE);
+    PQfinish(pg);
+    EXPECT_EQ(orafix::adminValue(kWholeCustomers), before);
+}
+
+// ---- putting the session back ----
+
+TEST_F(OraDb, EveryPartOfTheSessionIsPutBack) {
+    ASSERT_EQ(connect(), 0) << log();
+    resetparts::expectEveryPartPutBack({[&](const std::string& sql) { return one(sql); },
+                                        [](const std::string& sql) { return orafix::admin(sql); },
+                                        [](const std::string& sql) { return orafix::adminValue(sql); }});
+}
+
+// A session whose connection is lost (as at a fast stop of the server) cannot be put back, and
+// the log names the lost connection.
+TEST_F(OraDb, ASessionLostBeforeItIsPutBackIsLoggedAsLost) {
+    ASSERT_EQ(connect(), 0) << log();
+    std::string pid = one("select pg_backend_pid()");
+    ASSERT_EQ(orafix::admin("SELECT pg_terminate_backend(" + pid + ")"), "");
+    ASSERT_TRUE(gwtest::waitFor(
+        [&] { return orafix::adminValue("select count(*) from pg_stat_activity where pid = " + pid) == "0"; }));
+    EXPECT_EQ(dbcaSessionReset(), -1);
+    EXPECT_EQ(gDbcaError, DBCA_CNX_LOST);
+    EXPECT_NE(log().find("the session could not be put back: ORA-03113: connection to the server lost"),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(log().find("does not run as"), std::string::npos) << log();
+}

@@ -1,7 +1,7 @@
 #!/bin/sh
 # End to end under trouble, through lighttpd and two gateways for each of two applications: a directory named as the
-# template, more visitors than contexts, a gateway killed outright under load, and a load at
-# concurrency 64; no request is left without an answer, the family serves on and stops.
+# template, more visitors than contexts, a gateway killed outright under load and one killed
+# while it serves a request, and a load at concurrency 64; no request is left without an answer, the family serves on and stops.
 # Everything runs in an IPC namespace of its own with its own MDK_HOME.
 # Usage: robust.sh BIN_DIR DATA_DIR E2E_DIR
 set -u
@@ -118,6 +118,39 @@ while [ "$(fe_gateways "$H" sample | wc -l)" -lt 2 ] && [ $i -lt 200 ]; do sleep
 fe_gateways "$H" sample | grep -q -x "$VICTIM" && fail "the killed gateway is still listed"
 load 20 4 "p_application=sample&p_tmpl=sample/plain.html"
 [ "$(grep -c '^200 ' "$H/load")" -eq 20 ] || fail "pages after the replacement: $(sort "$H/load" | uniq -c)"
+
+# A gateway killed outright while it serves a request: that request is answered at once with
+# the shutdown page, not at the time-out.
+printf '<QX-COMMAND><QX-PROC-CALL "proc_system_cmd" ("sleep 30" CHAR)></QX-COMMAND>late\n' >"$H/tmpl/sample/slow.html"
+curl -s -o "$H/slow" --max-time $((TIMEOUT + 10)) "$BASE?p_application=sample&p_tmpl=sample/slow.html" &
+SLOWPID=$!
+# The gateway that serves it is the parent of the command's shell.
+SERVER= CMD= i=0
+while [ -z "$SERVER" ] && [ $i -lt 100 ]; do
+    for g in $(fe_gateways "$H" sample); do
+        c=$(cat "/proc/$g/task/$g/children" 2>/dev/null | cut -d' ' -f1)
+        [ -n "$c" ] && { SERVER=$g; CMD=$c; }
+    done
+    sleep 0.1
+    i=$((i + 1))
+done
+if [ -n "$SERVER" ]; then
+    T0=$(date +%s%N)
+    kill -9 "$SERVER"
+    wait $SLOWPID
+    T1=$(date +%s%N)
+    # The command runs in a process group of its own, which outlives the gateway.
+    kill -9 -- "-$CMD" 2>/dev/null
+    echo "the request in service on a killed gateway answered in $(((T1 - T0) / 1000000)) ms"
+    expect_in "$H/slow" "Ravelquery application shutdown while processing request" "request in service on a killed gateway"
+    [ $(((T1 - T0) / 1000000)) -le 2000 ] || fail "the request in service answered $(((T1 - T0) / 1000000)) ms after the kill"
+else
+    fail "no gateway ran the slow template"
+    kill "$SLOWPID" 2>/dev/null
+fi
+i=0
+while [ "$(fe_gateways "$H" sample | wc -l)" -lt 2 ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(fe_gateways "$H" sample | wc -l)" -eq 2 ] || fail "no replacement for the gateway killed while serving"
 
 # Concurrency 64: no answer lost, none dropped on a full queue.
 T0=$(date +%s)

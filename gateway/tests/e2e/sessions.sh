@@ -81,3 +81,77 @@ EOF
     [ "$("$@" "select count(*) from pg_locks where locktype = 'advisory'")" = 0 ] || fail "an advisory lock is still held"
     [ "$("$@" "select count(*) from customer")" = "$customers" ] || fail "the customers changed"
 }
+
+# e2e_copy_probes APP_URL DIR ROUNDS SQL...: a template's COPY, out to the client or in from it,
+# is refused with the binding's text on every gateway of the application; each time the next
+# visitor's page comes at once, the data are as they were and no process of the family keeps
+# spinning. ROUNDS and SQL... as for e2e_session_probes; needs fe_family_pids.
+e2e_copy_probes() {
+    url=$1 d=$2 rounds=$3
+    shift 3
+    whole="select count(*) || '/' || string_agg(id || ':' || name || ':' || coalesce(city, '-'), ',' order by id) from customer"
+    before=$("$@" "$whole")
+    printf '<QX-MODIFY><QX-SQL-STMT>copy (select id from customer) to stdout</QX-SQL-STMT></QX-MODIFY>copied out.\n' \
+        >"$d/tmpl/demo/copyout.html"
+    printf '<QX-MODIFY><QX-SQL-STMT>copy customer from stdin</QX-SQL-STMT></QX-MODIFY>copied in.\n' \
+        >"$d/tmpl/demo/copyin.html"
+    # The next visitor's page keeps no cursor, so that the rounds do not use up the gateways' cursors.
+    printf '<QX-SELECT><QX-SQL-STMT>select count(*) from customer</QX-SQL-STMT><QX-INTO $(n)><QX-DATA>customers=$(n).</QX-DATA></QX-SELECT>\n' \
+        >"$d/tmpl/demo/copynext.html"
+    customers=$("$@" "select count(*) from customer")
+    for t in copyout copyin; do
+        i=0
+        while [ $i -lt "$rounds" ]; do
+            t0=$(date +%s%N)
+            curl -s -m 10 "$url&p_tmpl=demo/$t.html" >"$d/c"
+            t1=$(date +%s%N)
+            curl -s -m 10 "$url&p_tmpl=demo/copynext.html" >"$d/n"
+            t2=$(date +%s%N)
+            echo "$t: refused in $(((t1 - t0) / 1000000)) ms, the next page in $(((t2 - t1) / 1000000)) ms"
+            expect_in "$d/c" "Cannot exec. &#39;copy" "$t refused"
+            expect_in "$d/n" "customers=$customers." "the next visitor's page after $t"
+            [ $(((t2 - t0) / 1000000)) -lt 3000 ] || fail "$t and the next page took $(((t2 - t0) / 1000000)) ms"
+            i=$((i + 1))
+        done
+    done
+    [ "$(grep -c "COPY is not supported: its data cannot pass through the gateway" "$d/ravelqy.log")" -ge $((rounds * 2)) ] ||
+        fail "the binding's text of a refused COPY is not in the log"
+    [ "$("$@" "$whole")" = "$before" ] || fail "the customers changed under COPY"
+    # Nothing spins: over two seconds no process of the family takes 1% of a processor.
+    ticks() { for p in $(fe_family_pids "$d"); do echo "$p $(cut -d' ' -f14,15 "/proc/$p/stat" 2>/dev/null)"; done | LC_ALL=C sort; }
+    ticks >"$d/t0"
+    sleep 2
+    ticks >"$d/t1"
+    hz=$(getconf CLK_TCK)
+    busy=$(LC_ALL=C join "$d/t0" "$d/t1" | awk -v hz="$hz" '{ t = ($4 + $5 - $2 - $3) / hz / 2; if (t > 0.01) print $1 " " t }')
+    [ -z "$busy" ] || fail "processes busy after COPY (pid, share of a processor): $busy"
+}
+
+# e2e_set_local_probe APP_URL DIR ROUNDS: a SET LOCAL as the first statement of a visitor's own
+# transaction holds for the statements of that transaction after it in the same request, and
+# only for them; the transaction's next request finds the settings put back. ROUNDS as for
+# e2e_session_probes.
+e2e_set_local_probe() {
+    url=$1 d=$2 rounds=$3
+    path="select current_setting('search_path')"
+    cat >"$d/tmpl/demo/setlocal.html" <<EOT
+<QX-MODIFY><QX-SQL-STMT>set local search_path = pg_catalog, public</QX-SQL-STMT><QX-BEGIN-TRANS T></QX-MODIFY>
+<QX-SELECT><QX-SQL-STMT>$path</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO \$(s)><QX-DATA>in=\$(s).</QX-DATA></QX-SELECT>
+<QX-SELECT><QX-SQL-STMT>$path</QX-SQL-STMT><QX-INTO \$(s)><QX-DATA>outside=\$(s).</QX-DATA></QX-SELECT>
+<QX-EXPR (\$(p_keep) = 1)>ctx=\$(p_ctx).
+EOT
+    cat >"$d/tmpl/demo/setlocal2.html" <<EOT
+<QX-SELECT><QX-SQL-STMT>$path</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO \$(s)><QX-DATA>next=\$(s).</QX-DATA></QX-SELECT>
+<QX-COMMIT>
+EOT
+    i=0
+    while [ $i -lt "$rounds" ]; do
+        curl -s -m 10 "$url&p_tmpl=demo/setlocal.html" >"$d/sl"
+        expect_in "$d/sl" "in=pg_catalog, public." "SET LOCAL first in the visitor's transaction"
+        expect_in "$d/sl" 'outside="$user", public.' "SET LOCAL outside the visitor's transaction"
+        ctx=$(sed -n 's/.*ctx=\([0-9a-f]\{24\}\).*/\1/p' "$d/sl" | head -n 1)
+        curl -s -m 10 "${url%%\?*}?p_ctx=$ctx&p_tmpl=demo/setlocal2.html" >"$d/sl"
+        expect_in "$d/sl" 'next="$user", public.' "SET LOCAL in the transaction's next request"
+        i=$((i + 1))
+    done
+}
