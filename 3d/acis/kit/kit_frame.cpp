@@ -41,35 +41,27 @@ const ErrorText error_table[] = {
     {KIT_DEGENERATE, "the data are degenerate: coincident or collinear points, null size or sweep"},
     {KIT_INVALID_RESULT, "the body made from the data is not valid"},
     {KIT_NO_FACETS, "the face has no facets"},
-    {KIT_BLEND_PARTIAL_CHAIN,
-     "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one chain, the chain's "
-     "other edges carrying no blend but the rest of the runs' laws, or as one straight edge between planes or one "
-     "circle between coaxial faces"},
+    {KIT_BLEND_PARTIAL_CHAIN, "part of a tangent chain that cannot be rounded alone, apart from the rest of its chain"},
     {KIT_BLEND_ELLIPSE,
-     "elliptic and two-sided blends are made on one straight edge between planes, cylinders along it or faces swept "
-     "along it, one circle between coaxial faces or curves between planes and cylinders (set-backs constant "
-     "round a closed one), untouched at their ends by other such blends but for "
-     "their neighbours along a tangent chain, with an unturned section or one turned along a straight edge "
-     "between planes or between planes and cylinders along it, or turned the same all round a closed curved "
-     "edge between planes and cylinders"},
+     "an elliptic or two-sided round is not made on this kind of edge, with its set-backs or turn changing so, or "
+     "ending at a corner where another ends"},
     {KIT_BLEND_TWO_SIDED, "a set-back runs past a face of the edge, or the blend's end meets the body"},
     {KIT_BLEND_FAILED, "the blends could not be made"},
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},
     {KIT_BLEND_BAD_EDGE, "the edge has not two faces of one body"},
     {KIT_BLEND_PAIR_KIND,
-     "a round between entities that share no edge is not made about a circle no wider than the ball, whose "
-     "centres would meet about the circle's axis, nor round a closed edge of a free-form curve"},
+     "an entity-pair round from a closed free-form edge paired with an edge, not taken as periodic or rolled round "
+     "in part, or an open one that cannot run on"},
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
-     "a round between entities that share no edge follows an open path neither straight nor circular only where "
-     "the path runs on past the body, and a fill only to the end faces its ball leaves the body across"},
+     "an entity-pair round on an open path neither straight nor circular whose ball stops rolling before it leaves "
+     "the body, unless a fill can end there"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
     {KIT_BLEND_APART,
-     "rounds of one edge of a tangent chain that share a vertex with other blends, rounds running along an elliptic "
-     "or two-sided round's edge, and entity-pair blends, are fixed apart from them, as are chamfers on part of a "
-     "tangent chain or on one with rounds from one law on every edge of a whole closed chain"},
-    {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
+     "fix these blends in separate calls: entity-pair rounds apart from edge blends, and some chamfers and rounds "
+     "apart from the elliptic or two-sided round or chain law they meet"},
+    {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed, tapered or moved"},
     {KIT_LOCAL_TURN_ONLY, "only rigid motions (turns and translations) of faces can be made"},
     {KIT_LOCAL_TOPOLOGY, "the faces cannot be moved so without changing the body's faces or edges"},
     {KIT_FOREIGN_FILE, "not a solid file of this modeller"},

@@ -40,7 +40,7 @@ enum kit_error : int {
     KIT_DEGENERATE = 1017,       // coincident or collinear points, a null size, a sweep along its own face
     KIT_INVALID_RESULT = 1018,   // what the kernel made from the data fails its analyser
     KIT_NO_FACETS = 1060,        // the face has no mesh kept
-    KIT_BLEND_PAIR_KIND = 1069,      // a pair round about a circle no wider than the ball or a closed free-form edge
+    KIT_BLEND_PAIR_KIND = 1069,      // a pair round from a free-form edge the kit cannot follow
     KIT_BLEND_PARTIAL_CHAIN = 1070,  // part of a tangent chain rounded alone where it cannot be
     KIT_BLEND_ELLIPSE = 1071,        // a conic section on an edge the construction cannot take
     KIT_BLEND_TWO_SIDED = 1072,      // a set-back past a face, or a blend's end meeting the body

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -323,6 +325,28 @@ TEST_F(Kit, WarningTextsGoThroughTheConsoleHooks) {
     kit_set_console({nullptr, nullptr});
     EXPECT_NE(seen.find("api_boolean(): unknown option"), std::string::npos) << seen;
     EXPECT_NE(seen.find("no_such_option"), std::string::npos) << seen;
+}
+
+// The texts of the blend and face refusals, as the modeller prints them after the call's name:
+// each its own, and short enough to read at once (under 30 words).
+TEST(KitTexts, BlendAndFaceRefusalsAreSaidInUnderThirtyWords) {
+    const int refusals[] = {KIT_BLEND_PAIR_KIND,   KIT_BLEND_PARTIAL_CHAIN, KIT_BLEND_ELLIPSE,   KIT_BLEND_TWO_SIDED,
+                            KIT_BLEND_FAILED,      KIT_NO_PENDING_BLEND,    KIT_BLEND_BAD_EDGE,  KIT_BLEND_NO_PAIR,
+                            KIT_BLEND_BAD_LAW,     KIT_BLEND_MIXED_CHAIN,   KIT_BLEND_APART,     KIT_LOCAL_FAILED,
+                            KIT_LOCAL_TURN_ONLY,   KIT_LOCAL_TOPOLOGY,      KIT_BLEND_OPEN_CURVE};
+    std::set<std::string> seen;
+    for (int error : refusals) {
+        // The kernel's message of the last such failure, if any, follows in parentheses.
+        std::string text = find_err_mess(error);
+        text = text.substr(0, text.find(" ("));
+        EXPECT_NE(text, "unknown error") << error;
+        EXPECT_TRUE(seen.insert(text).second) << error << ": " << text;
+        std::istringstream words(text);
+        int n = 0;
+        for (std::string w; words >> w;) ++n;
+        EXPECT_GT(n, 0) << error;
+        EXPECT_LT(n, 30) << error << ": " << text;
+    }
 }
 
 #ifdef ZV_SANITIZE
