@@ -16,8 +16,11 @@ namespace dk {
 
 // One DXF group: code and value text.
 struct Group {
-    int code;
+    int code = 0;
+    uint32_t line = 0;  // of its code in the file read; 0 for one the kit made
     std::string value;
+    Group() = default;
+    Group(int c, std::string v, uint32_t l = 0) : code(c), line(l), value(std::move(v)) {}
 };
 
 // Extended data of one entry or entity, in file order.

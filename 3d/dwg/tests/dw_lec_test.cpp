@@ -530,7 +530,7 @@ TEST_F(Import, WhatIsWholeComesInAndEveryRefusalSaysWhy)
         const char* dit;
     } cas[] = {
         {"no eof", tout.substr(0, tout.size() - 6), 2, "no 0 EOF"},
-        {"non-finite", tout, 2, "1 entity with a value that is no finite number left out"},
+        {"non-finite", tout, 2, "\"nan\" is a value that is no finite number"},
         {"cut", tout.substr(0, tout.find("5.000000") + 3), 1, "cut at line"},
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), -1, "binary DXF is not read"},
         {"empty", "", -1, "the file is empty"},
