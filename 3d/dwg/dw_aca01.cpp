@@ -69,10 +69,13 @@ void FreeAdPtrs()
     adhd = nullptr;
 }
 
+// The kit's error; with the cause of a refused load when there is one, so that the error and
+// the message line say the same.
 void PrintAdError()
 {
+    const char* cause = *adLoadRefusal() ? adLoadRefusal() : adErrorStr(aderror);
     char texte[256];
-    snprintf(texte, sizeof texte, "AUTODIRECT error %d : %s", aderror, adErrorStr(aderror));
+    snprintf(texte, sizeof texte, "AUTODIRECT error %d : %s", aderror, cause);
     disperr(texte);
 }
 

@@ -547,6 +547,12 @@ std::string& load_refusal()
     return why;
 }
 
+// The one text of a DWG release not read, for the error and the refusal alike.
+static std::string release_refusal(const std::string& release)
+{
+    return "a DWG drawing of release " + release + " is not read (only AC1009 and AC1012)";
+}
+
 // The release named by the last DWG file refused for it.
 std::string& dwg_release()
 {
@@ -595,7 +601,7 @@ const char* adErrorStr(int code)
     };
     if (code == AD_ERR_RELEASE) {
         static std::string text;
-        text = "the DWG file is release " + dwg_release() + ", not AC1012";
+        text = release_refusal(dwg_release());
         return text.c_str();
     }
     if (code < 0 || size_t(code) >= sizeof texts / sizeof texts[0])
@@ -620,7 +626,7 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
         d = read_dwg(path, err, release);
         if (err == AD_ERR_RELEASE) {
             dwg_release() = release;
-            why = "a DWG drawing of release " + release + " is not read (only AC1009 and AC1012)";
+            why = release_refusal(release);
         } else if (!d && err != AD_ERR_MEMORY && err != AD_ERR_OPEN) {
             why = "the DWG drawing is damaged";
         }
