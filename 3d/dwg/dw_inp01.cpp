@@ -14,6 +14,7 @@
 #include "io_fer.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,9 @@ int brkkbd_test = 100;
 char prog_msg[80] = "";
 
 namespace {
+
+// The entities kept whole by the kit, by DXF name, met by the running import.
+std::map<std::string, long> laisses;
 
 bool extrusion_defaut(const double* e) { return e[0] == 0 && e[1] == 0 && e[2] == 1; }
 
@@ -763,6 +767,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     }
     case AD_ENT_ZOMBIE: {
         const adenzombie& z = en->zombie;
+        laisses[z.dxfname[0] ? z.dxfname : "?"]++;
         if (z.oleframeflag == 1 || z.oleframeflag == 2) {
             LogFilePrintf(z.oleframeflag == 1 ? "OLEFRAME entity:\n" : "OLE2FRAME entity:\n");
             LogFilePrintf("databytes: %ld\n", long(z.databytes));
@@ -988,8 +993,24 @@ void liste_objets()
 
 }  // namespace
 
+long EntitiesLeftOut(std::vector<std::string>* lines)
+{
+    long n = 0;
+    for (const auto& [kind, count] : laisses) {
+        n += count;
+        if (!lines)
+            continue;
+        const char* cls = adClassName(dwghandle, kind.c_str());
+        lines->push_back(std::to_string(count) + " " + kind + (count == 1 ? " entity" : " entities") +
+                         (*cls ? std::string(" (class ") + cls + ")" : std::string()) +
+                         " left out: the import makes nothing of its kind");
+    }
+    return n;
+}
+
 int ProcessInput(void)
 {
+    laisses.clear();
     brkkbd_count = -1;
     if (lit_tables() != 0) {
         libere_tables();

@@ -577,6 +577,26 @@ bool is_dwg(const char* path)
 
 const char* adLoadRefusal(void) { return load_refusal().c_str(); }
 
+const char* adClassName(AD_DB_HANDLE h, const char* dxfname)
+{
+    const Drawing* d = drawing(h);
+    if (!d || !dxfname)
+        return "";
+    for (const Object& c : d->classes) {
+        const char* cpp = "";
+        bool named = false;
+        for (const Group& g : c.groups) {
+            if (g.code == 1)
+                named = same_name(g.value.c_str(), dxfname);
+            else if (g.code == 2)
+                cpp = g.value.c_str();
+        }
+        if (named)
+            return cpp;
+    }
+    return "";
+}
+
 const char* adLoadNote(AD_DB_HANDLE h, int i)
 {
     const Drawing* d = drawing(h);
