@@ -28,6 +28,37 @@ namespace {
 
 // The entities kept whole by the kit, by DXF name, met by the running import.
 std::map<std::string, long> laisses;
+// The entities left out for a value past the database's bound, named; and their count.
+constexpr double kBorne = 1e9;  // the database's own bound on a coordinate or size
+std::vector<std::string> hors_borne;
+long nb_hors_borne = 0;
+const AD_ENT_HDR* courant = nullptr;  // the entity being made
+
+const char* nom_entite(int type);
+
+// True, and the entity named as left out, when a value is past the bound.
+bool hors(int n, const double* v)
+{
+    for (int i = 0; i < n; i++)
+        if (!(std::fabs(v[i]) <= kBorne)) {
+            nb_hors_borne++;
+            if (hors_borne.size() < 20 && courant) {
+                char h[20] = "0";
+                int k = 0;
+                while (k < 8 && courant->enthandle[k] == 0)
+                    k++;
+                for (int m = 0; k < 8; k++)
+                    m += std::snprintf(h + m, sizeof h - size_t(m), m ? "%.2X" : "%X", unsigned(courant->enthandle[k]));
+                const char* nom = nom_entite(courant->enttype);
+                std::string kind = nom ? nom : "entity";
+                while (!kind.empty() && kind.back() == '\n')
+                    kind.pop_back();
+                hors_borne.push_back(kind + " " + h + " left out: a value past 1e9");
+            }
+            return true;
+        }
+    return false;
+}
 
 bool extrusion_defaut(const double* e) { return e[0] == 0 && e[1] == 0 && e[2] == 1; }
 
@@ -352,6 +383,8 @@ int texte(const ENTETE& t, AD_ENT* en)
         proj_3d(1, p);
         proj_3d(1, d);
     }
+    if (hors(3, p) || hors(1, &td.height))
+        return 0;
     const double rotang = angle(d[0] - p[0], d[1] - p[1]);
     char font[40];
     FindShapefileZor(td.shapefileobjhandle, font);
@@ -375,6 +408,8 @@ int texte(const ENTETE& t, AD_ENT* en)
 int ellipse(const AD_ENT_HDR* hd, const AD_ENT* en)
 {
     const adenellipse& e = en->ellipse;
+    if (hors(3, e.pt0) || hors(3, e.pt1))
+        return 0;
     double n[3] = {hd->extrusion[0], hd->extrusion[1], hd->extrusion[2]};
     if (extrusion_defaut(n) || !(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > tolmC))
         n[0] = n[1] = 0, n[2] = 1;
@@ -407,6 +442,8 @@ int face3d(const AD_ENT* en)
     std::memcpy(c + 6, f.pt3, 3 * sizeof(double));
     std::memcpy(c + 9, f.pt2, 3 * sizeof(double));
     place(4, c);
+    if (hors(12, c))
+        return 0;
     CARREAU car;
     init_carreau(&car);
     car.nplan = 1;
@@ -548,6 +585,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     if (interrompu())
         return 2;
     const int type = hd->enttype;
+    courant = hd;
     if (type == AD_ENT_VIEWPORT)
         return 1;
     if (const char* nom = nom_entite(type))
@@ -574,7 +612,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(2, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(2, fca);
-        return fait(2, 2, fca);
+        return hors(6, fca) ? 0 : fait(2, 2, fca);
     case AD_ENT_POINT:
         LogFilePrintf("Point.pt0:\n");
         liste_point(10, en->point.pt0);
@@ -584,7 +622,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(1, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(1, fca);
-        return fait(1, 1, fca);
+        return hors(3, fca) ? 0 : fait(1, 1, fca);
     case AD_ENT_CIRCLE:
     case AD_ENT_ARC: {
         const bool cercle = type == AD_ENT_CIRCLE;
@@ -605,6 +643,13 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
             LogFilePrintf("Fca in WCS:\n");
             liste_point(10, w);
         }
+        // The centre and radius as the references give them.
+        double w[4] = {c[0], c[1], c[2], TransfoDoubleFromInsert(rayon)};
+        if (t.ecs)
+            TransfoPointFromEcs(1, w);
+        TransfoPointFromInsert(1, w);
+        if (hors(3, c) || hors(1, &rayon) || hors(4, w))
+            return 0;
         SetEntZorNbpt(0);
         r = cree_arc_importe(c, rayon, cercle ? 0 : en->arc.stang, cercle ? pi2 : en->arc.endang, t.ecs, cercle, t.n,
                              &pos) == 6
@@ -648,6 +693,8 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(4, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(4, fca);
+        if (hors(12, fca))
+            return 0;
         return Create4Segments(fca) != 0 ? 6 : 0;
     }
     case AD_ENT_BLOCK:
@@ -692,7 +739,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(2, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(2, fca);
-        return fait(5, 2, fca);
+        return hors(6, fca) ? 0 : fait(5, 2, fca);
     case AD_ENT_MTEXT: {
         const adenmtext& m = en->mtext;
         LogFilePrintf("  1\n%s\n  7 (handle)\n", m.textstr);
@@ -995,7 +1042,13 @@ void liste_objets()
 
 long EntitiesLeftOut(std::vector<std::string>* lines)
 {
-    long n = 0;
+    long n = nb_hors_borne;
+    if (lines) {
+        lines->insert(lines->end(), hors_borne.begin(), hors_borne.end());
+        if (nb_hors_borne > long(hors_borne.size()))
+            lines->push_back("and " + std::to_string(nb_hors_borne - long(hors_borne.size())) +
+                             " more left out for a value past 1e9");
+    }
     for (const auto& [kind, count] : laisses) {
         n += count;
         if (!lines)
@@ -1011,6 +1064,8 @@ long EntitiesLeftOut(std::vector<std::string>* lines)
 int ProcessInput(void)
 {
     laisses.clear();
+    hors_borne.clear();
+    nb_hors_borne = 0;
     brkkbd_count = -1;
     if (lit_tables() != 0) {
         libere_tables();
