@@ -322,29 +322,43 @@ long long en_usage()
     return static_cast<long long>(m.uordblks + m.hblkhd);
 }
 
+// The peak resident size of this process counted again from now on; false when it cannot be.
+bool remet_pic()
+{
+    std::FILE* c = std::fopen("/proc/self/clear_refs", "w");
+    return c && std::fputs("5", c) >= 0 && std::fclose(c) == 0;
+}
+
 // In the measuring process: the program started, the piece emptied as the import command does,
 // then the import. Peak: the highest resident size during the import above the size before it;
 // piece: the resident size after it (the memory the allocator keeps free given back) above the
-// size before it. The bytes in use by the allocator are given beside them.
+// size before it. The bytes in use by the allocator are given beside them. Then the piece
+// emptied and the drawing imported a second time, as a user imports another: its peak above
+// the size before the first import.
 void mesure(int fd)
 {
     char out[256] = "fail\n";
-    long long rss0, hwm0, rss1, hwm1, rss2, hwm2;
+    long long rss0, hwm0, rss1, hwm1, rss2, hwm2, rss3, hwm3;
     if (zvdemarrage::programme().ok) {
         suppression_bdd();
         const int premier = dernier_elt() + 1;
         malloc_trim(0);
         const long long u0 = en_usage();
-        std::FILE* c = std::fopen("/proc/self/clear_refs", "w");
-        const bool remis = c && std::fputs("5", c) >= 0 && std::fclose(c) == 0;
-        if (remis && memoire(rss0, hwm0)) {
+        if (remet_pic() && memoire(rss0, hwm0)) {
             const int r = importe();
             memoire(rss1, hwm1);
             const bool ok = r == 0 && import_conforme(premier);
             malloc_trim(0);
             const long long u2 = en_usage();
-            if (ok && memoire(rss2, hwm2))
-                std::snprintf(out, sizeof out, "%lld %lld %lld %lld\n", hwm1 - rss0, rss2 - rss0, u2 - u0, hwm0);
+            const bool mesure = ok && memoire(rss2, hwm2);
+            suppression_bdd();
+            const int second = dernier_elt() + 1;
+            const bool remis = remet_pic();
+            const int r2 = importe();
+            memoire(rss3, hwm3);
+            if (mesure && remis && r2 == 0 && import_conforme(second))
+                std::snprintf(out, sizeof out, "%lld %lld %lld %lld %lld\n", hwm1 - rss0, rss2 - rss0, u2 - u0, hwm0,
+                              hwm3 - rss0);
         }
     }
     if (write(fd, out, std::strlen(out)) < 0)
@@ -383,9 +397,10 @@ void BM_ImportDxfMemory(benchmark::State& st)
         close(p[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        long long peak = 0, piece = 0, inuse = 0, before = 0;
+        long long peak = 0, piece = 0, inuse = 0, before = 0, second = 0;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(text.c_str(), "%lld %lld %lld %lld", &peak, &piece, &inuse, &before) != 4 || piece <= 0) {
+            std::sscanf(text.c_str(), "%lld %lld %lld %lld %lld", &peak, &piece, &inuse, &before, &second) != 5 ||
+            piece <= 0) {
             st.SkipWithError("the measuring process failed");
             return;
         }
@@ -395,6 +410,8 @@ void BM_ImportDxfMemory(benchmark::State& st)
         st.counters["piece_inuse_MB"] = inuse / mb;
         st.counters["startup_MB"] = before / mb;
         st.counters["peak_per_piece"] = double(peak) / double(piece);
+        st.counters["second_peak_MB"] = second / mb;
+        st.counters["second_peak_per_piece"] = double(second) / double(piece);
     }
 }
 BENCHMARK(BM_ImportDxfMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
