@@ -637,6 +637,11 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
         aderror = AD_ERR_NOT_STARTED;
         return 0;
     }
+    // Large blocks of the reading stay mapped blocks of their own, given back when freed: glibc
+    // would otherwise raise its threshold once one is freed and put those of the next load on
+    // the heap, among the piece's blocks, where they stay.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)fixed;
     int err = AD_OK;
     std::unique_ptr<Drawing> d;
     std::string& why = load_refusal();
