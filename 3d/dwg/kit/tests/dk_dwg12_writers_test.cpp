@@ -103,6 +103,10 @@ public:
     explicit Drawing(bool handles) : handles_(handles) {}
 
     std::string entities, blocks, dxf_entities, dxf_blocks;
+    // For the next entity only: its handle in this many bytes (leading zeros), more bits in its
+    // extra byte.
+    int handle_bytes = 0;
+    unsigned extra_bits = 0;
 
     // The entity into the section, its handle when the drawing has handles; gives its offset.
     size_t entity(std::string& section, unsigned type, unsigned layer, unsigned opts, const Common& c,
@@ -110,9 +114,12 @@ public:
     {
         unsigned flags = 0;
         std::string pre;
-        if (c.viewport >= 0) {
+        const bool paper = c.viewport >= 0 || (extra_bits & 4);
+        if (paper || extra_bits) {
             flags |= 64;
-            pre += rc(4) + rs(unsigned(c.viewport));
+            pre += rc((paper ? 4 : 0) | extra_bits);
+            if (paper)
+                pre += rs(unsigned(c.viewport >= 0 ? c.viewport : 1));
         }
         if (c.colour >= 0) {
             flags |= 1;
@@ -135,8 +142,16 @@ public:
         if (handles_) {
             flags |= 32;
             const uint64_t h = next_++;
-            pre += h > 0xFF ? rc(2) + rc(unsigned(h >> 8)) + rc(unsigned(h)) : rc(1) + rc(unsigned(h));
+            if (handle_bytes) {
+                pre += rc(unsigned(handle_bytes));
+                for (int k = handle_bytes - 1; k >= 0; k--)
+                    pre += rc(k < 8 ? unsigned(h >> (8 * k)) : 0);
+            } else {
+                pre += h > 0xFF ? rc(2) + rc(unsigned(h >> 8)) + rc(unsigned(h)) : rc(1) + rc(unsigned(h));
+            }
         }
+        handle_bytes = 0;
+        extra_bits = 0;
         if (c.follow)
             flags |= 128;
         std::string e = rc(type) + rc(flags) + rs(0) + rs(layer) + rs(opts) + pre + body;
@@ -193,9 +208,11 @@ const char* const kLayers[2] = {"0", "WALLS"};
 struct Files {
     std::string dwg, dxf;
 };
-Files make(bool release12)
+Files make(bool release12, const std::function<void(Drawing&)>& first = {})
 {
     Drawing d(release12);
+    if (first)
+        first(d);
     using G = Drawing;
     std::string& E = d.entities;
     std::string& X = d.dxf_entities;
@@ -509,6 +526,56 @@ TEST_F(KitDwg12Writers, DrawingsOfOtherWritersReadEntityByEntity)
         }
         EXPECT_EQ(compared, 11u);
     }
+}
+
+// The guards of the common part beside the sound cases: a handle of 8 bytes reads, one of 9 is
+// refused; the extra byte's bits of extended data and paper space read, another bit is refused.
+// A refused file leaves no drawing open: the next load takes the handle a refused one would have.
+TEST_F(KitDwg12Writers, TheCommonPartsGuardsRefuseOnlyWhatTheFormatHasNot)
+{
+    const fs::path p = dir_ / "guard.dwg";
+    const struct {
+        const char* name;
+        int handle_bytes;
+        unsigned extra;
+        bool reads;
+    } cases[] = {{"a handle of 1 byte", 1, 0, true},     {"a handle of 8 bytes", 8, 0, true},
+                 {"a handle of 9 bytes", 9, 0, false},   {"no extra bit", 0, 0, true},
+                 {"the paper space bit alone", 0, 4, true}, {"an unknown extra bit", 0, 8, false},
+                 {"the top extra bit", 0, 128, false}};
+    dktest::put(p, make(true).dwg);
+    const AD_DB_HANDLE first = adLoadFile(p.c_str(), 1);
+    ASSERT_NE(first, 0);
+    const std::vector<std::string> want = dktest::dump(first);
+    adCloseFile(first);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dktest::put(p, make(true, [&](Drawing& d) {
+                           d.handle_bytes = c.handle_bytes;
+                           d.extra_bits = c.extra;
+                       }).dwg);
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        if (!c.reads) {
+            EXPECT_EQ(h, 0);
+            EXPECT_NE(aderror, AD_OK);
+            continue;
+        }
+        ASSERT_NE(h, 0) << adErrorStr(aderror);
+        std::vector<std::string> got = dktest::dump(h);
+        adCloseFile(h);
+        if (c.extra == 4) {  // the first entity is in paper space now
+            EXPECT_NE(got, want);
+            dktest::Parts a = dktest::parts(got), b = dktest::parts(want);
+            ASSERT_FALSE(b.model.empty());
+            EXPECT_EQ(a.paper.front(), b.model.front());
+            continue;
+        }
+        EXPECT_EQ(got, want);
+    }
+    dktest::put(p, make(true).dwg);
+    const AD_DB_HANDLE again = adLoadFile(p.c_str(), 1);
+    EXPECT_EQ(again, first);
+    adCloseFile(again);
 }
 
 }  // namespace
