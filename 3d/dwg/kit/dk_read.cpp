@@ -97,8 +97,7 @@ uint64_t to_handle(const std::string& v)
 // The file's groups up to its 0 EOF, with the line of each group's code; where the file is cut
 // or damaged, the groups before it and the line where it happened.
 struct Groups {
-    std::vector<Group> g;
-    std::vector<uint32_t> line;
+    std::vector<Group> g;  // each with the line of its code
     uint32_t damaged = 0;  // the line of a group that could not be read; 0 for none
     bool cut = false;      // that group was the file's last
     bool eof = false;      // the file ended with 0 EOF
@@ -120,6 +119,8 @@ Groups tokenize(const std::string& text)
     if (text.compare(0, 18, "AutoCAD Binary DXF") == 0)
         throw Bad{AD_ERR_READ, "binary DXF is not read"};
     Groups out;
+    // Two lines a group: the vector is made once, at its size.
+    out.g.reserve(size_t(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
     size_t pos = 0;
     uint32_t lineno = 0;
     auto line = [&](std::string& s) {
@@ -163,7 +164,6 @@ Groups tokenize(const std::string& text)
         if (code == 999)
             continue;
         out.g.push_back(Group(int(code), v, at));
-        out.line.push_back(at);
         if (code == 0 && trim(v) == "EOF") {
             out.eof = true;
             break;  // what follows (a DOS end byte, other text) is not the drawing's
@@ -184,7 +184,7 @@ Sections split(Groups in)
     size_t i = 0;
     // The line of group `at`, or where the file stops being read past its last group.
     auto line_of = [&](size_t at) {
-        return at < in.line.size() ? in.line[at] : in.damaged ? in.damaged : in.line.back() + 2;
+        return at < g.size() ? g[at].line : in.damaged ? in.damaged : g.back().line + 2;
     };
     auto damaged = [&](const std::string& section, size_t at) {
         return Bad{AD_ERR_READ, "damaged section " + section + " at line " + std::to_string(line_of(at))};
