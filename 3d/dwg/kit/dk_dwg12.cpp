@@ -840,9 +840,9 @@ private:
         }
         case AD_ENT_XLINE:
         case AD_ENT_RAY: {
-            note("release 12 has no XLINE or RAY: each became a LINE through its two points");
-            const double* p = en.xline.pt0;
-            const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
+            note("release 12 has no XLINE or RAY: each became a LINE across the drawing's extents");
+            double p[3], q[3];
+            across_extents(d_, en.xline.pt0, en.xline.unitvec, type == AD_ENT_RAY, p, q);
             const size_t at = begin(o, AD_ENT_LINE, hd, 0, 0);
             o.rd3(p);
             o.rd3(q);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,6 +252,32 @@ uint64_t new_handle(Drawing& d)
     while (d.taken.count(d.seed))
         d.seed++;
     return d.seed++;
+}
+
+void across_extents(const Drawing& d, const double* p, const double* u, bool ray, double* a, double* b)
+{
+    const double* lo = d.hd.extmin;
+    const double* hi = d.hd.extmax;
+    bool set = (lo[0] < hi[0] || lo[1] < hi[1]) && lo[0] <= hi[0] && lo[1] <= hi[1] && lo[2] <= hi[2];
+    for (int k = 0; k < 3; k++)
+        set = set && std::fabs(lo[k]) < 1e19 && std::fabs(hi[k]) < 1e19;
+    double t0 = ray ? 0.0 : -HUGE_VAL, t1 = HUGE_VAL;
+    for (int k = 0; set && k < 3; k++) {
+        const double l = std::min(lo[k], p[k]), h = std::max(hi[k], p[k]);
+        if (u[k] == 0 || !(hi[k] > lo[k]))
+            continue;  // flat extents (a 2D drawing's Z) bound nothing along their axis
+        const double s = (l - p[k]) / u[k], t = (h - p[k]) / u[k];
+        t0 = std::max(t0, std::min(s, t));
+        t1 = std::min(t1, std::max(s, t));
+    }
+    if (!set || !std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) {
+        t0 = 0;
+        t1 = 1;
+    }
+    for (int k = 0; k < 3; k++) {
+        a[k] = p[k] + t0 * u[k];
+        b[k] = p[k] + t1 * u[k];
+    }
 }
 
 void copy_name(char* field, size_t n, const std::string& text)
