@@ -370,6 +370,35 @@ void mesure(int fd)
         std::perror("write");
 }
 
+// This program again in a process of its own, its benchmark of that name doing one run of what
+// the variable names; what it wrote, or "" when it failed.
+std::string dans_un_processus(const char* benchmark, const char* variable)
+{
+    int p[2];
+    if (pipe(p) != 0)
+        return "";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(p[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        setenv(variable, std::to_string(p[1]).c_str(), 1);
+        const std::string filtre = std::string("--benchmark_filter=^") + benchmark + "/";
+        execl("/proc/self/exe", "dw_imp_bench", filtre.c_str(), nullptr);
+        _exit(127);
+    }
+    close(p[1]);
+    std::string text;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(p[0], buf, sizeof buf)) > 0)
+        text.append(buf, size_t(n));
+    close(p[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
 void BM_ImportDxfMemory(benchmark::State& st)
 {
     if (const char* fd = std::getenv("DWIMP_MEASURE_FD")) {
@@ -379,32 +408,9 @@ void BM_ImportDxfMemory(benchmark::State& st)
     }
     source();
     for (auto _ : st) {
-        int p[2];
-        if (pipe(p) != 0) {
-            st.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(p[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            setenv("DWIMP_MEASURE_FD", std::to_string(p[1]).c_str(), 1);
-            execl("/proc/self/exe", "dw_imp_bench", "--benchmark_filter=^BM_ImportDxfMemory/", nullptr);
-            _exit(127);
-        }
-        close(p[1]);
-        std::string text;
-        char buf[256];
-        ssize_t n;
-        while ((n = read(p[0], buf, sizeof buf)) > 0)
-            text.append(buf, size_t(n));
-        close(p[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const std::string text = dans_un_processus("BM_ImportDxfMemory", "DWIMP_MEASURE_FD");
         long long peak = 0, piece = 0, inuse = 0, before = 0, second = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(text.c_str(), "%lld %lld %lld %lld %lld", &peak, &piece, &inuse, &before, &second) != 5 ||
+        if (std::sscanf(text.c_str(), "%lld %lld %lld %lld %lld", &peak, &piece, &inuse, &before, &second) != 5 ||
             piece <= 0) {
             st.SkipWithError("the measuring process failed");
             return;
@@ -509,35 +515,6 @@ void parse_et_trace(int fd)
     }
     if (write(fd, out, std::strlen(out)) < 0)
         std::perror("write");
-}
-
-// This program again in a process of its own, its benchmark of that name doing one run of what
-// the variable names; what it wrote, or "" when it failed.
-std::string dans_un_processus(const char* benchmark, const char* variable)
-{
-    int p[2];
-    if (pipe(p) != 0)
-        return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(p[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        setenv(variable, std::to_string(p[1]).c_str(), 1);
-        const std::string filtre = std::string("--benchmark_filter=^") + benchmark + "/";
-        execl("/proc/self/exe", "dw_imp_bench", filtre.c_str(), nullptr);
-        _exit(127);
-    }
-    close(p[1]);
-    std::string text;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(p[0], buf, sizeof buf)) > 0)
-        text.append(buf, size_t(n));
-    close(p[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
 }
 
 // The first import of a started program, read and drawn, against dxflib's parse and a plain

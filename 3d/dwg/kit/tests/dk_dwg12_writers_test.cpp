@@ -423,16 +423,7 @@ protected:
         adCloseAd2();
         fs::remove_all(dir_);
     }
-    static std::vector<std::string> dump_of(const fs::path& p)
-    {
-        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
-        EXPECT_NE(h, 0) << p << ": " << adErrorStr(aderror);
-        if (!h)
-            return {};
-        std::vector<std::string> d = dktest::dump(h);
-        adCloseFile(h);
-        return d;
-    }
+    static std::vector<std::string> dump_of(const fs::path& p) { return dktest::dump_of(p); }
 };
 
 // Ours against ezdxf's reading of the DXF twin: every model-space, paper-space and block
