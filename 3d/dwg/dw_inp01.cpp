@@ -14,6 +14,7 @@
 #include "io_fer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <cmath>
 #include <cstdio>
@@ -88,27 +89,49 @@ void liste_handle(const AD_OBJHANDLE h)
     LogFilePrintf("%s\n", b);
 }
 
-void liste_angle(double a) { LogFilePrintf("%lf\n", a * 180 / 3.1415926535898); }
+// A value as "%lf" writes it, and a line end: the listing of a large drawing is mostly numbers.
+void ajoute_reel(std::string& s, double v)
+{
+    char b[400];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 6);
+    s.append(b, r.ptr);
+    s += '\n';
+}
 
+// A line of a name and a value, as "%s%lf\n" writes them.
+void liste_reel(const char* nom, double v)
+{
+    std::string s = nom;
+    ajoute_reel(s, v);
+    LogFilePrintf("%s", s.c_str());
+}
+
+void liste_angle(double a) { liste_reel("", a * 180 / 3.1415926535898); }
+
+// The three lines of a point, in one write.
 void liste_point(int code, const double* p)
 {
-    for (int k = 0; k < 3; k++)
-        LogFilePrintf("   %d: %lf\n", code + 10 * k, p[k]);
+    std::string s;
+    for (int k = 0; k < 3; k++) {
+        s += "   " + std::to_string(code + 10 * k) + ": ";
+        ajoute_reel(s, p[k]);
+    }
+    LogFilePrintf("%s", s.c_str());
 }
 
 void liste_tdata(const adtdatastru& t)
 {
-    LogFilePrintf("   tdata->height: %lf\n", t.height);
+    liste_reel("   tdata->height: ", t.height);
     LogFilePrintf("   tdata->rotang: ");
     liste_angle(t.rotang);
-    LogFilePrintf("   tdata->widthfactor: %lf\n", t.widthfactor);
+    liste_reel("   tdata->widthfactor: ", t.widthfactor);
     LogFilePrintf("   tdata->oblique: ");
     liste_angle(t.oblique);
     LogFilePrintf("   tdata->generationflag: %d\n", t.generationflag);
     LogFilePrintf("   tdata->justification: %d\n", t.justification);
     LogFilePrintf("   tdata->vertalignment: %d\n", t.vertalignment);
-    LogFilePrintf("   tdata->secondtextloc[0]: %lf\n", t.secondtextloc[0]);
-    LogFilePrintf("   tdata->secondtextloc[1]: %lf\n", t.secondtextloc[1]);
+    liste_reel("   tdata->secondtextloc[0]: ", t.secondtextloc[0]);
+    liste_reel("   tdata->secondtextloc[1]: ", t.secondtextloc[1]);
     LogFilePrintf("   tdata->shapefileobjhandle: ");
     liste_handle(t.shapefileobjhandle);
 }
@@ -630,7 +653,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         const double rayon = cercle ? en->circle.radius : en->arc.radius;
         LogFilePrintf(cercle ? "Circle.pt0:\n" : "Arc.pt0:\n");
         liste_point(10, c);
-        LogFilePrintf(cercle ? "Circle.radius: %lf\n" : "Arc.radius: %lf\n", rayon);
+        liste_reel(cercle ? "Circle.radius: " : "Arc.radius: ", rayon);
         if (!cercle) {
             LogFilePrintf("Arc.stang: ");
             liste_angle(en->arc.stang);
