@@ -4,6 +4,9 @@
 
 #include "dw_kit.h"
 
+#include <string>
+#include <vector>
+
 #define DW_INTERNE __attribute__((visibility("hidden")))
 
 // Reads the transfer's drawing into the piece: 0 done, 2 interrupted, 6 failure.
@@ -129,6 +132,9 @@ int TransfoSensArcFromInsert(void);
 // The reading loop. PrintEntity handles one entity of the list being read: 0 done (also when
 // nothing was made), 1 skipped, 2 interrupted by the user, 6 failure.
 int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en);
+// The entities of kinds the import makes nothing of and keeps no record of (those the kit keeps
+// whole): one line per kind with its count and class, and the count of them all.
+long EntitiesLeftOut(std::vector<std::string>* lines);
 DW_INTERNE extern AD_VMADDR entlist;   // the list being read
 DW_INTERNE extern int brkkbd_count;    // entities handled since the import began, from -1
 DW_INTERNE extern int brkkbd_test;     // 100: entities between two break tests

@@ -386,6 +386,8 @@ AD_DB_HANDLE adNewFile(void);
 // all. What a load left out of a cut or damaged drawing: note i of n, null past the last.
 const char* adLoadRefusal(void);
 const char* adLoadNote(AD_DB_HANDLE h, int i);
+// The C++ class name the drawing's classes give a DXF name of entity, "" when none does.
+const char* adClassName(AD_DB_HANDLE h, const char* dxfname);
 int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int a, int b, int c,
                int d);
 int adCloseFile(AD_DB_HANDLE h);  // 1 when closed

@@ -69,10 +69,13 @@ void FreeAdPtrs()
     adhd = nullptr;
 }
 
+// The kit's error; with the cause of a refused load when there is one, so that the error and
+// the message line say the same.
 void PrintAdError()
 {
+    const char* cause = *adLoadRefusal() ? adLoadRefusal() : adErrorStr(aderror);
     char texte[256];
-    snprintf(texte, sizeof texte, "AUTODIRECT error %d : %s", aderror, adErrorStr(aderror));
+    snprintf(texte, sizeof texte, "AUTODIRECT error %d : %s", aderror, cause);
     disperr(texte);
 }
 
@@ -88,17 +91,23 @@ void PrintRefusal(const char* cause)
     }
 }
 
-// What the kit left out of a cut or damaged drawing, in the message line and the log.
+// What the import left out, in the log: the kinds it makes nothing of that the kit keeps whole,
+// then what the kit left out of a cut or damaged drawing. The message line says how many
+// entities, then the kit's notes.
 void PrintLeftOut()
 {
+    std::vector<std::string> notes;
+    const long entites = EntitiesLeftOut(&notes);
     std::string ligne;
+    if (entites)
+        ligne = "Import : " + std::to_string(entites) + (entites == 1 ? " entity" : " entities") + " left out";
     for (int i = 0; const char* note = adLoadNote(dwghandle, i); i++) {
-        if (i == 0)
-            LogFilePrintf("\nLEFT OUT:\n");
-        LogFilePrintf("%s\n", note);
+        notes.push_back(note);
         ligne += ligne.empty() ? "Import : " : "; ";
         ligne += note;
     }
+    for (size_t i = 0; i < notes.size(); i++)
+        LogFilePrintf(i == 0 ? "\nLEFT OUT:\n%s\n" : "%s\n", notes[i].c_str());
     if (!ligne.empty()) {
         if (ligne.size() > 255)
             ligne.resize(255);

@@ -14,6 +14,8 @@
 #include "io_fer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,40 @@ int brkkbd_test = 100;
 char prog_msg[80] = "";
 
 namespace {
+
+// The entities kept whole by the kit, by DXF name, met by the running import.
+std::map<std::string, long> laisses;
+// The entities left out for a value past the database's bound, named; and their count.
+constexpr double kBorne = 1e9;  // the database's own bound on a coordinate or size
+std::vector<std::string> hors_borne;
+long nb_hors_borne = 0;
+const AD_ENT_HDR* courant = nullptr;  // the entity being made
+
+const char* nom_entite(int type);
+
+// True, and the entity named as left out, when a value is past the bound.
+bool hors(int n, const double* v)
+{
+    for (int i = 0; i < n; i++)
+        if (!(std::fabs(v[i]) <= kBorne)) {
+            nb_hors_borne++;
+            if (hors_borne.size() < 20 && courant) {
+                char h[20] = "0";
+                int k = 0;
+                while (k < 8 && courant->enthandle[k] == 0)
+                    k++;
+                for (int m = 0; k < 8; k++)
+                    m += std::snprintf(h + m, sizeof h - size_t(m), m ? "%.2X" : "%X", unsigned(courant->enthandle[k]));
+                const char* nom = nom_entite(courant->enttype);
+                std::string kind = nom ? nom : "entity";
+                while (!kind.empty() && kind.back() == '\n')
+                    kind.pop_back();
+                hors_borne.push_back(kind + " " + h + " left out: a value past 1e9");
+            }
+            return true;
+        }
+    return false;
+}
 
 bool extrusion_defaut(const double* e) { return e[0] == 0 && e[1] == 0 && e[2] == 1; }
 
@@ -53,27 +89,49 @@ void liste_handle(const AD_OBJHANDLE h)
     LogFilePrintf("%s\n", b);
 }
 
-void liste_angle(double a) { LogFilePrintf("%lf\n", a * 180 / 3.1415926535898); }
+// A value as "%lf" writes it, and a line end: the listing of a large drawing is mostly numbers.
+void ajoute_reel(std::string& s, double v)
+{
+    char b[400];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 6);
+    s.append(b, r.ptr);
+    s += '\n';
+}
 
+// A line of a name and a value, as "%s%lf\n" writes them.
+void liste_reel(const char* nom, double v)
+{
+    std::string s = nom;
+    ajoute_reel(s, v);
+    LogFilePrintf("%s", s.c_str());
+}
+
+void liste_angle(double a) { liste_reel("", a * 180 / 3.1415926535898); }
+
+// The three lines of a point, in one write.
 void liste_point(int code, const double* p)
 {
-    for (int k = 0; k < 3; k++)
-        LogFilePrintf("   %d: %lf\n", code + 10 * k, p[k]);
+    std::string s;
+    for (int k = 0; k < 3; k++) {
+        s += "   " + std::to_string(code + 10 * k) + ": ";
+        ajoute_reel(s, p[k]);
+    }
+    LogFilePrintf("%s", s.c_str());
 }
 
 void liste_tdata(const adtdatastru& t)
 {
-    LogFilePrintf("   tdata->height: %lf\n", t.height);
+    liste_reel("   tdata->height: ", t.height);
     LogFilePrintf("   tdata->rotang: ");
     liste_angle(t.rotang);
-    LogFilePrintf("   tdata->widthfactor: %lf\n", t.widthfactor);
+    liste_reel("   tdata->widthfactor: ", t.widthfactor);
     LogFilePrintf("   tdata->oblique: ");
     liste_angle(t.oblique);
     LogFilePrintf("   tdata->generationflag: %d\n", t.generationflag);
     LogFilePrintf("   tdata->justification: %d\n", t.justification);
     LogFilePrintf("   tdata->vertalignment: %d\n", t.vertalignment);
-    LogFilePrintf("   tdata->secondtextloc[0]: %lf\n", t.secondtextloc[0]);
-    LogFilePrintf("   tdata->secondtextloc[1]: %lf\n", t.secondtextloc[1]);
+    liste_reel("   tdata->secondtextloc[0]: ", t.secondtextloc[0]);
+    liste_reel("   tdata->secondtextloc[1]: ", t.secondtextloc[1]);
     LogFilePrintf("   tdata->shapefileobjhandle: ");
     liste_handle(t.shapefileobjhandle);
 }
@@ -348,6 +406,8 @@ int texte(const ENTETE& t, AD_ENT* en)
         proj_3d(1, p);
         proj_3d(1, d);
     }
+    if (hors(3, p) || hors(1, &td.height))
+        return 0;
     const double rotang = angle(d[0] - p[0], d[1] - p[1]);
     char font[40];
     FindShapefileZor(td.shapefileobjhandle, font);
@@ -371,6 +431,8 @@ int texte(const ENTETE& t, AD_ENT* en)
 int ellipse(const AD_ENT_HDR* hd, const AD_ENT* en)
 {
     const adenellipse& e = en->ellipse;
+    if (hors(3, e.pt0) || hors(3, e.pt1))
+        return 0;
     double n[3] = {hd->extrusion[0], hd->extrusion[1], hd->extrusion[2]};
     if (extrusion_defaut(n) || !(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > tolmC))
         n[0] = n[1] = 0, n[2] = 1;
@@ -403,6 +465,8 @@ int face3d(const AD_ENT* en)
     std::memcpy(c + 6, f.pt3, 3 * sizeof(double));
     std::memcpy(c + 9, f.pt2, 3 * sizeof(double));
     place(4, c);
+    if (hors(12, c))
+        return 0;
     CARREAU car;
     init_carreau(&car);
     car.nplan = 1;
@@ -544,6 +608,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     if (interrompu())
         return 2;
     const int type = hd->enttype;
+    courant = hd;
     if (type == AD_ENT_VIEWPORT)
         return 1;
     if (const char* nom = nom_entite(type))
@@ -570,7 +635,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(2, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(2, fca);
-        return fait(2, 2, fca);
+        return hors(6, fca) ? 0 : fait(2, 2, fca);
     case AD_ENT_POINT:
         LogFilePrintf("Point.pt0:\n");
         liste_point(10, en->point.pt0);
@@ -580,7 +645,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(1, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(1, fca);
-        return fait(1, 1, fca);
+        return hors(3, fca) ? 0 : fait(1, 1, fca);
     case AD_ENT_CIRCLE:
     case AD_ENT_ARC: {
         const bool cercle = type == AD_ENT_CIRCLE;
@@ -588,7 +653,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         const double rayon = cercle ? en->circle.radius : en->arc.radius;
         LogFilePrintf(cercle ? "Circle.pt0:\n" : "Arc.pt0:\n");
         liste_point(10, c);
-        LogFilePrintf(cercle ? "Circle.radius: %lf\n" : "Arc.radius: %lf\n", rayon);
+        liste_reel(cercle ? "Circle.radius: " : "Arc.radius: ", rayon);
         if (!cercle) {
             LogFilePrintf("Arc.stang: ");
             liste_angle(en->arc.stang);
@@ -601,6 +666,13 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
             LogFilePrintf("Fca in WCS:\n");
             liste_point(10, w);
         }
+        // The centre and radius as the references give them.
+        double w[4] = {c[0], c[1], c[2], TransfoDoubleFromInsert(rayon)};
+        if (t.ecs)
+            TransfoPointFromEcs(1, w);
+        TransfoPointFromInsert(1, w);
+        if (hors(3, c) || hors(1, &rayon) || hors(4, w))
+            return 0;
         SetEntZorNbpt(0);
         r = cree_arc_importe(c, rayon, cercle ? 0 : en->arc.stang, cercle ? pi2 : en->arc.endang, t.ecs, cercle, t.n,
                              &pos) == 6
@@ -644,6 +716,8 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(4, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(4, fca);
+        if (hors(12, fca))
+            return 0;
         return Create4Segments(fca) != 0 ? 6 : 0;
     }
     case AD_ENT_BLOCK:
@@ -688,7 +762,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         place(2, fca);
         LogFilePrintf("Fca Zorvan.C:\n");
         liste_fca(2, fca);
-        return fait(5, 2, fca);
+        return hors(6, fca) ? 0 : fait(5, 2, fca);
     case AD_ENT_MTEXT: {
         const adenmtext& m = en->mtext;
         LogFilePrintf("  1\n%s\n  7 (handle)\n", m.textstr);
@@ -763,6 +837,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     }
     case AD_ENT_ZOMBIE: {
         const adenzombie& z = en->zombie;
+        laisses[z.dxfname[0] ? z.dxfname : "?"]++;
         if (z.oleframeflag == 1 || z.oleframeflag == 2) {
             LogFilePrintf(z.oleframeflag == 1 ? "OLEFRAME entity:\n" : "OLE2FRAME entity:\n");
             LogFilePrintf("databytes: %ld\n", long(z.databytes));
@@ -988,8 +1063,32 @@ void liste_objets()
 
 }  // namespace
 
+long EntitiesLeftOut(std::vector<std::string>* lines)
+{
+    long n = nb_hors_borne;
+    if (lines) {
+        lines->insert(lines->end(), hors_borne.begin(), hors_borne.end());
+        if (nb_hors_borne > long(hors_borne.size()))
+            lines->push_back("and " + std::to_string(nb_hors_borne - long(hors_borne.size())) +
+                             " more left out for a value past 1e9");
+    }
+    for (const auto& [kind, count] : laisses) {
+        n += count;
+        if (!lines)
+            continue;
+        const char* cls = adClassName(dwghandle, kind.c_str());
+        lines->push_back(std::to_string(count) + " " + kind + (count == 1 ? " entity" : " entities") +
+                         (*cls ? std::string(" (class ") + cls + ")" : std::string()) +
+                         " left out: the import makes nothing of its kind");
+    }
+    return n;
+}
+
 int ProcessInput(void)
 {
+    laisses.clear();
+    hors_borne.clear();
+    nb_hors_borne = 0;
     brkkbd_count = -1;
     if (lit_tables() != 0) {
         libere_tables();

@@ -1,12 +1,16 @@
 // The import of a DXF drawing of 100,000 entities of six kinds (lines, circles, arcs, points,
 // texts, closed polylines of four vertices) as the program's import command runs it, in the
 // program as it starts, against dxflib's parse of the same file into plain records. Both check
-// every entity's kind and points against the drawing's own values. The import's memory is
-// measured in a process of its own: the peak it reaches above the started program, against what
-// the piece holds once the import is over.
+// every entity's kind and points against the drawing's own values. The first import of a
+// freshly started program, read and drawn as the command draws it, is timed in a process of
+// its own against dxflib's parse and a plain Xlib drawing of the same entities, in a process of
+// its own too. The import's memory is measured in a process of its own: the peak it reaches
+// above the started program, against what the piece holds once the import is over, for the
+// first import and a second one.
 #include "x11_xt.h"
 
 #include "ba_dem.h"
+#include "ba_svc.h"
 #include "bd_geo.h"
 #include "fi_imp.h"
 
@@ -22,6 +26,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -322,33 +327,76 @@ long long en_usage()
     return static_cast<long long>(m.uordblks + m.hblkhd);
 }
 
+// The peak resident size of this process counted again from now on; false when it cannot be.
+bool remet_pic()
+{
+    std::FILE* c = std::fopen("/proc/self/clear_refs", "w");
+    return c && std::fputs("5", c) >= 0 && std::fclose(c) == 0;
+}
+
 // In the measuring process: the program started, the piece emptied as the import command does,
 // then the import. Peak: the highest resident size during the import above the size before it;
 // piece: the resident size after it (the memory the allocator keeps free given back) above the
-// size before it. The bytes in use by the allocator are given beside them.
+// size before it. The bytes in use by the allocator are given beside them. Then the piece
+// emptied and the drawing imported a second time, as a user imports another: its peak above
+// the size before the first import.
 void mesure(int fd)
 {
     char out[256] = "fail\n";
-    long long rss0, hwm0, rss1, hwm1, rss2, hwm2;
+    long long rss0, hwm0, rss1, hwm1, rss2, hwm2, rss3, hwm3;
     if (zvdemarrage::programme().ok) {
         suppression_bdd();
         const int premier = dernier_elt() + 1;
         malloc_trim(0);
         const long long u0 = en_usage();
-        std::FILE* c = std::fopen("/proc/self/clear_refs", "w");
-        const bool remis = c && std::fputs("5", c) >= 0 && std::fclose(c) == 0;
-        if (remis && memoire(rss0, hwm0)) {
+        if (remet_pic() && memoire(rss0, hwm0)) {
             const int r = importe();
             memoire(rss1, hwm1);
             const bool ok = r == 0 && import_conforme(premier);
             malloc_trim(0);
             const long long u2 = en_usage();
-            if (ok && memoire(rss2, hwm2))
-                std::snprintf(out, sizeof out, "%lld %lld %lld %lld\n", hwm1 - rss0, rss2 - rss0, u2 - u0, hwm0);
+            const bool mesure = ok && memoire(rss2, hwm2);
+            suppression_bdd();
+            const int second = dernier_elt() + 1;
+            const bool remis = remet_pic();
+            const int r2 = importe();
+            memoire(rss3, hwm3);
+            if (mesure && remis && r2 == 0 && import_conforme(second))
+                std::snprintf(out, sizeof out, "%lld %lld %lld %lld %lld\n", hwm1 - rss0, rss2 - rss0, u2 - u0, hwm0,
+                              hwm3 - rss0);
         }
     }
     if (write(fd, out, std::strlen(out)) < 0)
         std::perror("write");
+}
+
+// This program again in a process of its own, its benchmark of that name doing one run of what
+// the variable names; what it wrote, or "" when it failed.
+std::string dans_un_processus(const char* benchmark, const char* variable)
+{
+    int p[2];
+    if (pipe(p) != 0)
+        return "";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(p[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        setenv(variable, std::to_string(p[1]).c_str(), 1);
+        const std::string filtre = std::string("--benchmark_filter=^") + benchmark + "/";
+        execl("/proc/self/exe", "dw_imp_bench", filtre.c_str(), nullptr);
+        _exit(127);
+    }
+    close(p[1]);
+    std::string text;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(p[0], buf, sizeof buf)) > 0)
+        text.append(buf, size_t(n));
+    close(p[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
 }
 
 void BM_ImportDxfMemory(benchmark::State& st)
@@ -360,32 +408,10 @@ void BM_ImportDxfMemory(benchmark::State& st)
     }
     source();
     for (auto _ : st) {
-        int p[2];
-        if (pipe(p) != 0) {
-            st.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(p[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            setenv("DWIMP_MEASURE_FD", std::to_string(p[1]).c_str(), 1);
-            execl("/proc/self/exe", "dw_imp_bench", "--benchmark_filter=^BM_ImportDxfMemory/", nullptr);
-            _exit(127);
-        }
-        close(p[1]);
-        std::string text;
-        char buf[256];
-        ssize_t n;
-        while ((n = read(p[0], buf, sizeof buf)) > 0)
-            text.append(buf, size_t(n));
-        close(p[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        long long peak = 0, piece = 0, inuse = 0, before = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(text.c_str(), "%lld %lld %lld %lld", &peak, &piece, &inuse, &before) != 4 || piece <= 0) {
+        const std::string text = dans_un_processus("BM_ImportDxfMemory", "DWIMP_MEASURE_FD");
+        long long peak = 0, piece = 0, inuse = 0, before = 0, second = 0;
+        if (std::sscanf(text.c_str(), "%lld %lld %lld %lld %lld", &peak, &piece, &inuse, &before, &second) != 5 ||
+            piece <= 0) {
             st.SkipWithError("the measuring process failed");
             return;
         }
@@ -395,8 +421,134 @@ void BM_ImportDxfMemory(benchmark::State& st)
         st.counters["piece_inuse_MB"] = inuse / mb;
         st.counters["startup_MB"] = before / mb;
         st.counters["peak_per_piece"] = double(peak) / double(piece);
+        st.counters["second_peak_MB"] = second / mb;
+        st.counters["second_peak_per_piece"] = double(second) / double(piece);
     }
 }
 BENCHMARK(BM_ImportDxfMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double secondes_depuis(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// In a fresh process: the program started, then its first import as the command runs it (the
+// piece emptied, the readers tried, the elements drawn, the windows drawn again) up to the
+// server's having drawn it all. Writes the seconds, or "fail".
+void premier_import(int fd)
+{
+    char out[64] = "fail\n";
+    if (zvdemarrage::programme().ok) {
+        XSync(x11_disp, False);
+        const auto t0 = std::chrono::steady_clock::now();
+        suppression_bdd();
+        const int premier = dernier_elt() + 1;
+        const int r = importe();
+        traite_bdd_dra(0, dernier_elt());
+        redessine_toutes_fenetres();
+        XSync(x11_disp, False);
+        const double t = secondes_depuis(t0);
+        if (r == 0 && import_conforme(premier))
+            std::snprintf(out, sizeof out, "%.6f\n", t);
+    }
+    if (write(fd, out, std::strlen(out)) < 0)
+        std::perror("write");
+}
+
+// In a fresh process: the same X server and program started, then dxflib's parse of the file
+// and a plain drawing of its entities with Xlib into a window of the screen's size, up to the
+// server's having drawn it all. Writes the seconds, or "fail".
+void parse_et_trace(int fd)
+{
+    char out[64] = "fail\n";
+    if (zvdemarrage::programme().ok) {
+        Display* d = x11_disp;
+        const int ecran = DefaultScreen(d);
+        const int l = DisplayWidth(d, ecran), h = DisplayHeight(d, ecran);
+        const Window w = XCreateSimpleWindow(d, RootWindow(d, ecran), 0, 0, unsigned(l), unsigned(h), 0,
+                                             BlackPixel(d, ecran), BlackPixel(d, ecran));
+        XMapWindow(d, w);
+        const GC gc = XCreateGC(d, w, 0, nullptr);
+        XSetForeground(d, gc, WhitePixel(d, ecran));
+        XSync(d, False);
+        const auto t0 = std::chrono::steady_clock::now();
+        Lecteur lu;
+        DL_Dxf dxf;
+        const bool ok = dxf.in(source().string(), &lu);
+        // The drawing's extent onto the window.
+        const double e = std::min(l / 1300.0, h / 1300.0);
+        const auto px = [&](double x) { return int(x * e); };
+        const auto py = [&](double y) { return h - int(y * e); };
+        for (const Lecteur::Plat& p : lu.ents) {
+            const double* v = p.v;
+            switch (p.kind) {
+            case 0: XDrawLine(d, w, gc, px(v[0]), py(v[1]), px(v[3]), py(v[4])); break;
+            case 1:
+            case 2: {
+                const int r = std::max(1, int(v[3] * e));
+                const int a0 = p.kind == 1 ? 0 : int(v[4] * 64), a1 = p.kind == 1 ? 360 * 64 : int((v[5] - v[4]) * 64);
+                XDrawArc(d, w, gc, px(v[0]) - r, py(v[1]) - r, unsigned(2 * r), unsigned(2 * r), a0, a1);
+                break;
+            }
+            case 3: XDrawPoint(d, w, gc, px(v[0]), py(v[1])); break;
+            case 4: {
+                const std::string& t = lu.texts[size_t(p.first)];
+                XDrawString(d, w, gc, px(v[0]), py(v[1]), t.c_str(), int(t.size()));
+                break;
+            }
+            default: {
+                XPoint q[5];
+                for (int k = 0; k < 5; k++) {
+                    const auto& c = lu.vertices[size_t(p.first + k % 4)];
+                    q[k] = {short(px(c[0])), short(py(c[1]))};
+                }
+                XDrawLines(d, w, gc, q, 5, CoordModeOrigin);
+            }
+            }
+        }
+        XSync(d, False);
+        const double t = secondes_depuis(t0);
+        if (ok && parse_conforme(lu))
+            std::snprintf(out, sizeof out, "%.6f\n", t);
+        XFreeGC(d, gc);
+        XDestroyWindow(d, w);
+    }
+    if (write(fd, out, std::strlen(out)) < 0)
+        std::perror("write");
+}
+
+// The first import of a started program, read and drawn, against dxflib's parse and a plain
+// drawing of the same entities; each run in a fresh process, five of each, the best of each.
+void BM_FirstImportDrawn(benchmark::State& st)
+{
+    if (const char* fd = std::getenv("DWIMP_FIRST_FD")) {
+        for (auto _ : st)
+            premier_import(std::atoi(fd));
+        return;
+    }
+    if (const char* fd = std::getenv("DWIMP_BASE_FD")) {
+        for (auto _ : st)
+            parse_et_trace(std::atoi(fd));
+        return;
+    }
+    source();
+    double import = 1e30, base = 1e30;
+    for (auto _ : st) {
+        for (int k = 0; k < 5; k++) {
+            double a = 0, b = 0;
+            if (std::sscanf(dans_un_processus("BM_FirstImportDrawn", "DWIMP_FIRST_FD").c_str(), "%lf", &a) != 1 ||
+                std::sscanf(dans_un_processus("BM_FirstImportDrawn", "DWIMP_BASE_FD").c_str(), "%lf", &b) != 1) {
+                st.SkipWithError("a measuring process failed, or its result was wrong");
+                return;
+            }
+            import = std::min(import, a);
+            base = std::min(base, b);
+        }
+    }
+    st.counters["first_import_drawn_ms"] = import * 1000;
+    st.counters["dxflib_parse_and_xlib_draw_ms"] = base * 1000;
+    st.counters["ratio"] = import / base;
+}
+BENCHMARK(BM_FirstImportDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

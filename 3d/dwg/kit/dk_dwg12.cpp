@@ -75,8 +75,10 @@ constexpr unsigned kMaxText = 0x7FFF;
 constexpr size_t kAuxSize = 136;  // the auxiliary header's data, its CRC follows
 
 // Entity flag bits and the options of each kind.
-enum : unsigned { E_COLOR = 1, E_LTYPE = 2, E_ELEVATION = 4, E_THICKNESS = 8, E_EXTRA = 64, E_FOLLOW = 128 };
-enum : unsigned { X_EED = 2 };  // in the extra byte
+// On a LINE, POINT or 3DFACE, E_ELEVATION says the points are 2D, with no elevation stored.
+enum : unsigned { E_COLOR = 1, E_LTYPE = 2, E_ELEVATION = 4, E_THICKNESS = 8, E_HANDLE = 32, E_EXTRA = 64,
+                  E_FOLLOW = 128 };
+enum : unsigned { X_EED = 2, X_PAPER = 4 };  // in the extra byte; X_PAPER: a viewport index follows
 constexpr size_t kMaxEed = 0x4000;
 enum : unsigned { V_NOT_XY = 16384 };
 
@@ -838,9 +840,9 @@ private:
         }
         case AD_ENT_XLINE:
         case AD_ENT_RAY: {
-            note("release 12 has no XLINE or RAY: each became a LINE through its two points");
-            const double* p = en.xline.pt0;
-            const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
+            note("release 12 has no XLINE or RAY: each became a LINE across the drawing's extents");
+            double p[3], q[3];
+            across_extents(d_, en.xline.pt0, en.xline.unitvec, type == AD_ENT_RAY, p, q);
             const size_t at = begin(o, AD_ENT_LINE, hd, 0, 0);
             o.rd3(p);
             o.rd3(q);
@@ -1149,8 +1151,9 @@ public:
         for (uint64_t x : d_->taken)
             d_->seed = std::max(d_->seed, x + 1);
         d_->seed = std::max(d_->seed, handseed_);
-        if (skipped_)
-            d_->read_notes.push_back(std::to_string(skipped_) + " deleted or unknown entities were not read");
+        for (const auto& [kind, n] : skipped_)
+            d_->read_notes.push_back(std::to_string(n) + " " + kind + (n == 1 ? " entity" : " entities") +
+                                     " left out: the kit reads no such entity of a release 12 DWG");
         return std::move(d_);
     }
 
@@ -1160,7 +1163,7 @@ private:
     std::vector<uint64_t> handles_[B_COUNT];  // entry index to handle
     std::map<uint32_t, size_t> block_at_;      // block offset to block row
     uint64_t handseed_ = 0;
-    int skipped_ = 0;
+    std::map<std::string, int> skipped_;  // entities of kinds not read, by kind
     EntList* list_ = nullptr;  // the block being read
     bool follow_ = false;      // inside a sequence
 
@@ -1181,7 +1184,7 @@ private:
         sentinel(xs, S_EXTRAS[1]);
         const size_t aux = xs + 16, data = aux + 16, crc_at = data + kAuxSize;
         sentinel(aux, S_AUX[0]);
-        need(crc_at + 2 + 16 == f_.size());
+        need(crc_at + 2 + 16 <= f_.size());  // some writers pad the file
         need(crc16(&f_[data], kAuxSize, 0xC0C1) == unsigned(f_[crc_at] | f_[crc_at + 1] << 8));
         sentinel(crc_at + 2, S_AUX[1]);
     }
@@ -1265,7 +1268,7 @@ private:
         switch (t) {
         case B_BLOCK: {
             e.rs();
-            const uint32_t off = e.rl();
+            const uint32_t off = e.rl() & ~kBlockFlag;
             block_at_[off] = i;
             break;
         }
@@ -1345,7 +1348,13 @@ private:
         need(!blocks || !list_);
     }
 
-    void common(In& e, Entity& x, unsigned& flags, unsigned& opts, double& elevation)
+    static bool flat_kind(unsigned type)
+    {
+        return type == AD_ENT_LINE || type == AD_ENT_POINT || type == AD_ENT_FACE3D;
+    }
+
+    // The part every entity starts with; paper is set for an entity of paper space.
+    void common(In& e, Entity& x, unsigned& flags, unsigned& opts, double& elevation, bool& paper)
     {
         default_entity(*d_, x.hd, *x.en);
         flags = e.rc();
@@ -1356,9 +1365,13 @@ private:
             handle_set(x.hd.entlayerobjhandle, h);
         if (flags & E_EXTRA) {
             const unsigned extra = e.rc();
-            need(!(extra & ~unsigned(X_EED)));
+            need(!(extra & ~unsigned(X_EED | X_PAPER)));
             if (extra & X_EED)
                 x.hd.xdblob = eed(e);
+            if (extra & X_PAPER) {
+                e.rs();
+                paper = true;
+            }
         }
         if (flags & E_COLOR) {
             const unsigned c = e.rc();
@@ -1371,11 +1384,18 @@ private:
             if (h)
                 handle_set(x.hd.entltypeobjhandle, h);
         }
-        if (flags & E_ELEVATION)
+        if ((flags & E_ELEVATION) && !flat_kind(x.hd.enttype))
             elevation = e.rd();
         if (flags & E_THICKNESS)
             x.hd.entthickness = e.rd();
-        handle_set(x.hd.enthandle, new_handle(*d_));
+        uint64_t h = 0;
+        if (flags & E_HANDLE) {  // the file's own handle, most significant byte first
+            const unsigned n = e.rc();
+            need(n <= 8);
+            for (unsigned k = 0; k < n; k++)
+                h = h << 8 | e.rc();
+        }
+        handle_set(x.hd.enthandle, h && !d_->taken.count(h) ? h : new_handle(*d_));
     }
 
     // Extended entity data into a blob of the drawing.
@@ -1447,25 +1467,32 @@ private:
     void entity(In& e, bool blocks, uint32_t offset)
     {
         const unsigned type = e.rc();
-        if (type > 127) {  // deleted
-            skipped_++;
+        if (type > 127)  // deleted
             return;
-        }
         Entity x{};
         x.hd.enttype = uint16_t(type);
         unsigned flags = 0, opts = 0;
         double z = 0;
+        bool paper = false;
         adenunion& en = *x.en;
-        common(e, x, flags, opts, z);
+        common(e, x, flags, opts, z, paper);
+        // The points of a LINE, POINT or 3DFACE: 2D at no elevation, or 3D.
+        const auto flat_or_3d = [&](double* p) {
+            if (flags & E_ELEVATION) {
+                e.rd2(p);
+                p[2] = 0;
+            } else {
+                e.rd3(p);
+            }
+        };
         switch (type) {
         case AD_ENT_LINE:
-            e.rd3(en.line.pt0);
-            e.rd3(en.line.pt1);
+            flat_or_3d(en.line.pt0);
+            flat_or_3d(en.line.pt1);
             if (opts & 1) extrusion(e, x);
             break;
         case AD_ENT_POINT:
-            e.rd2(en.point.pt0);
-            en.point.pt0[2] = (flags & E_ELEVATION) ? z : e.rd();
+            flat_or_3d(en.point.pt0);
             if (opts & 1) extrusion(e, x);
             if (opts & 2) en.point.xaxisang = e.rd();
             break;
@@ -1514,14 +1541,8 @@ private:
                 p[2] = z;
             break;
         case AD_ENT_FACE3D:
-            for (double* p : {en.face3d.pt0, en.face3d.pt1, en.face3d.pt2, en.face3d.pt3}) {
-                if (flags & E_ELEVATION) {
-                    e.rd2(p);
-                    p[2] = z;
-                } else {
-                    e.rd3(p);
-                }
-            }
+            for (double* p : {en.face3d.pt0, en.face3d.pt1, en.face3d.pt2, en.face3d.pt3})
+                flat_or_3d(p);
             if (opts & 1) en.face3d.flag = int16_t(e.rs());
             break;
         case AD_ENT_SHAPE:
@@ -1600,7 +1621,7 @@ private:
             }
             if (opts & 4)
                 e.tv(en.block.name2, AD_NAME);
-            auto it = block_at_.find(offset);
+            auto it = block_at_.find(offset & ~kBlockFlag);
             need(it != block_at_.end());
             const uint64_t h = handle_of(B_BLOCK, unsigned(it->second));
             adtbunion* row = nullptr;
@@ -1618,9 +1639,12 @@ private:
         case AD_ENT_ENDBLK:
             need(blocks && list_);
             break;
-        default:
-            skipped_++;
+        default: {
+            static const std::map<unsigned, const char*> names = {{21, "3DLINE"}, {23, "DIMENSION"}, {24, "VIEWPORT"}};
+            auto it = names.find(type);
+            skipped_[it != names.end() ? it->second : "type " + std::to_string(type)]++;
             return;
+        }
         }
         need(list_ != nullptr);
         const bool sub = type == AD_ENT_VERTEX || type == AD_ENT_ATTRIB || type == AD_ENT_SEQEND;
@@ -1633,7 +1657,7 @@ private:
         else if (!sub || type == AD_ENT_SEQEND)
             follow_ = false;
         d_->taken.insert(handle_value(x.hd.enthandle));
-        append(*list_, x);
+        append(paper && !blocks ? *d_->paper : *list_, x);
         if (type == AD_ENT_ENDBLK)
             list_ = nullptr;
     }

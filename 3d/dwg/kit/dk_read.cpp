@@ -19,6 +19,7 @@ constexpr double kDegree = 3.14159265358979323846 / 180.0;
 struct Record {
     std::string type;
     std::vector<Group> g;
+    uint32_t line = 0;  // of its group 0
 };
 
 struct Sections {
@@ -34,8 +35,12 @@ struct Bad {
     std::string why;
 };
 
-// A value that is no finite number: its entity is left out.
-struct NotFinite {};
+// A value that is no number, no finite one, or past the range of its group's type: the
+// entity, table entry or block holding it is left out. Points at the group's value.
+struct BadValue {
+    const std::string* value;
+    const char* why;
+};
 
 std::string_view trim(std::string_view s)
 {
@@ -53,10 +58,12 @@ double to_double(const std::string& v)
         s.remove_prefix(1);
     double x = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
+    if (ec == std::errc::result_out_of_range && p == s.data() + s.size())
+        throw BadValue{&v, "is past the range of a number"};
     if (ec != std::errc() || p != s.data() + s.size())
-        throw Bad{AD_ERR_READ, ""};
+        throw BadValue{&v, "is no number"};
     if (!std::isfinite(x))
-        throw NotFinite{};
+        throw BadValue{&v, "is a value that is no finite number"};
     return x;
 }
 
@@ -67,8 +74,10 @@ long long to_integer(const std::string& v, long long lo, long long hi)
         s.remove_prefix(1);
     long long x = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (ec != std::errc() || p != s.data() + s.size() || x < lo || x > hi)
-        throw Bad{AD_ERR_READ, ""};
+    if ((ec != std::errc() && ec != std::errc::result_out_of_range) || p != s.data() + s.size())
+        throw BadValue{&v, "is no whole number"};
+    if (ec != std::errc() || x < lo || x > hi)
+        throw BadValue{&v, "is past the range of its group"};
     return x;
 }
 
@@ -88,8 +97,7 @@ uint64_t to_handle(const std::string& v)
 // The file's groups up to its 0 EOF, with the line of each group's code; where the file is cut
 // or damaged, the groups before it and the line where it happened.
 struct Groups {
-    std::vector<Group> g;
-    std::vector<uint32_t> line;
+    std::vector<Group> g;  // each with the line of its code
     uint32_t damaged = 0;  // the line of a group that could not be read; 0 for none
     bool cut = false;      // that group was the file's last
     bool eof = false;      // the file ended with 0 EOF
@@ -111,6 +119,8 @@ Groups tokenize(const std::string& text)
     if (text.compare(0, 18, "AutoCAD Binary DXF") == 0)
         throw Bad{AD_ERR_READ, "binary DXF is not read"};
     Groups out;
+    // Two lines a group: the vector is made once, at its size.
+    out.g.reserve(size_t(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
     size_t pos = 0;
     uint32_t lineno = 0;
     auto line = [&](std::string& s) {
@@ -135,11 +145,14 @@ Groups tokenize(const std::string& text)
         bool ok = true;
         try {
             code = to_integer(c, 0, 1071);
-        } catch (const Bad&) {
+        } catch (const BadValue&) {
             ok = false;
         }
+        const bool coded = ok;
         ok = ok && line(v);
         if (!ok) {
+            if (coded && code == 0 && pos >= text.size() && !out.g.empty())
+                break;  // a last group 0 alone: as a drawing missing its EOF
             if (out.g.empty())
                 throw Bad{AD_ERR_FILETYPE, ""};
             out.damaged = at;
@@ -150,8 +163,7 @@ Groups tokenize(const std::string& text)
             throw Bad{AD_ERR_FILETYPE, ""};
         if (code == 999)
             continue;
-        out.g.push_back(Group{int(code), v});
-        out.line.push_back(at);
+        out.g.push_back(Group(int(code), v, at));
         if (code == 0 && trim(v) == "EOF") {
             out.eof = true;
             break;  // what follows (a DOS end byte, other text) is not the drawing's
@@ -172,7 +184,7 @@ Sections split(Groups in)
     size_t i = 0;
     // The line of group `at`, or where the file stops being read past its last group.
     auto line_of = [&](size_t at) {
-        return at < in.line.size() ? in.line[at] : in.damaged ? in.damaged : in.line.back() + 2;
+        return at < g.size() ? g[at].line : in.damaged ? in.damaged : g.back().line + 2;
     };
     auto damaged = [&](const std::string& section, size_t at) {
         return Bad{AD_ERR_READ, "damaged section " + section + " at line " + std::to_string(line_of(at))};
@@ -181,8 +193,8 @@ Sections split(Groups in)
         if (g[i].code != 0)
             throw damaged("between sections", i);
         const std::string_view t = trim(g[i].value);
-        if (t == "EOF")
-            break;
+        if (t == "EOF" || (t.empty() && i + 1 == g.size()))
+            break;  // a last group 0 with no EOF: as a drawing missing its EOF
         if (t != "SECTION" || i + 1 >= g.size() || g[i + 1].code != 2)
             throw damaged("between sections", i);
         const std::string name(trim(g[i + 1].value));
@@ -209,7 +221,7 @@ Sections split(Groups in)
             }
             if (g[i].code != 0)
                 throw damaged(name, i);
-            Record r{std::string(trim(g[i].value)), {}};
+            Record r{std::string(trim(g[i].value)), {}, g[i].line};
             size_t end = i + 1;
             while (end < g.size() && g[end].code != 0)
                 end++;
@@ -355,15 +367,42 @@ public:
             d_.classes.push_back(Object{r.type, {}, kept(r.g)});
         spaces();
         d_.read_notes.insert(d_.read_notes.begin(), s.left_out.begin(), s.left_out.end());
-        if (not_finite_)
-            d_.read_notes.push_back(std::to_string(not_finite_) + (not_finite_ == 1 ? " entity" : " entities") +
-                                    " with a value that is no finite number left out");
+        if (bad_values_ > kBadNamed)
+            d_.read_notes.push_back("and " + std::to_string(bad_values_ - kBadNamed) +
+                                    " more left out for a bad value");
     }
 
 private:
     Drawing& d_;
     bool utf8_ = false;
-    int not_finite_ = 0;
+    static constexpr int kBadNamed = 20;  // bad values named one by one; the others counted
+    int bad_values_ = 0;
+
+    // What holds a bad value left out, named with its line and the value's.
+    void left_out(const Record& r, const BadValue& b, const std::string& what) { left_out(r.g, r.line, b, what); }
+    void left_out(const std::vector<Group>& g, uint32_t at, const BadValue& b, const std::string& what)
+    {
+        if (++bad_values_ > kBadNamed)
+            return;
+        uint32_t line = 0;
+        int code = -1;
+        for (const Group& x : g)
+            if (&x.value == b.value) {
+                line = x.line;
+                code = x.code;
+            }
+        std::string v(trim(*b.value));
+        if (v.size() > 24)
+            v = v.substr(0, 24) + "...";
+        for (char& c : v)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+                c = '?';
+        std::string note = what + " at line " + std::to_string(at + 1) + " left out: ";
+        if (code >= 0)
+            note += "group " + std::to_string(code) + " at line " + std::to_string(line + 1) + " ";
+        note += "\"" + v + "\" " + b.why;
+        d_.read_notes.push_back(note);
+    }
     std::set<std::string> long_names_;  // application names the table keeps cut
     std::map<std::string, uint64_t> blockrecords_;  // BLOCK_RECORD handle by upper-case name
     // INSERTs of a block not read yet: list, index, block name.
@@ -419,8 +458,19 @@ private:
             const std::string_view var = trim(g[i].value);
             if (i + 1 >= g.size())
                 break;
-            size_t j = i + 1;
-            const Group& v = g[j];
+            try {
+                variable(g, var, i + 1);
+            } catch (const BadValue& b) {  // the variable keeps its default
+                left_out(g, g[i].line, b, "the header variable " + std::string(var));
+            }
+        }
+        utf8_ = std::string_view(d_.hd.acadver) >= "AC1021";
+    }
+
+    void variable(const std::vector<Group>& g, std::string_view var, size_t j)
+    {
+        const Group& v = g[j];
+        {
             if (var == "$ACADVER")
                 copy_name(d_.hd.acadver, sizeof d_.hd.acadver, std::string(trim(v.value)));
             else if (var == "$DWGCODEPAGE")
@@ -450,7 +500,6 @@ private:
                     std::memcpy(d_.hd.limmax, p, 2 * sizeof(double));
             }
         }
-        utf8_ = std::string_view(d_.hd.acadver) >= "AC1021";
     }
 
     // Every handle of the file is below the seed, so that new ones never meet them.
@@ -602,6 +651,30 @@ private:
             default_row(t, row);
             std::string ltype = "CONTINUOUS";
             const auto& g = r.g;
+            if (!table_entry(r, t, row, ltype))
+                continue;
+            if (!row.any.name[0] || find_row(d_, t, row.any.name))
+                continue;  // an entry without a name, or a second one of that name
+            claim(g, row.any.objhandle, t == T_DIMSTYLE ? 105 : 5);
+            d_.taken.erase(handle_value(row.any.objhandle));
+            if (!add_row(d_, t, row))
+                throw Bad{AD_ERR_READ, ""};
+            if (t == T_LAYER)
+                layer_ltypes.emplace_back(d_.tables[T_LAYER].rows.size() - 1, ltype);
+        }
+        ensure_defaults();
+        for (auto& [i, name] : layer_ltypes) {
+            AD_OBJHANDLE h;
+            named(T_LTYPE, name, h);
+            std::memcpy(d_.tables[T_LAYER].rows[i].lay.linetypeobjhandle, h, 8);
+        }
+    }
+
+    // One table entry's values; false, and the entry named as left out, for a bad value.
+    bool table_entry(const Record& r, TableKind t, adtbunion& row, std::string& ltype)
+    {
+        try {
+            const auto& g = r.g;
             int seg = -1;
             for (size_t i = 0; i < g.size() && g[i].code < 1000; i++) {
                 const int c = g[i].code;
@@ -653,22 +726,12 @@ private:
                     i = j;
                 }
             }
-            if (!row.any.name[0] || find_row(d_, t, row.any.name))
-                continue;  // an entry without a name, or a second one of that name
-            claim(g, row.any.objhandle, t == T_DIMSTYLE ? 105 : 5);
             row.any.xdblob = xdata(g);
-            d_.taken.erase(handle_value(row.any.objhandle));
-            if (!add_row(d_, t, row))
-                throw Bad{AD_ERR_READ, ""};
-            if (t == T_LAYER)
-                layer_ltypes.emplace_back(d_.tables[T_LAYER].rows.size() - 1, ltype);
+        } catch (const BadValue& b) {
+            left_out(r, b, "the " + r.type + " table entry");
+            return false;
         }
-        ensure_defaults();
-        for (auto& [i, name] : layer_ltypes) {
-            AD_OBJHANDLE h;
-            named(T_LTYPE, name, h);
-            std::memcpy(d_.tables[T_LAYER].rows[i].lay.linetypeobjhandle, h, 8);
-        }
+        return true;
     }
 
     // The entries every drawing holds; BYLAYER and BYBLOCK lead the line types.
@@ -707,50 +770,12 @@ private:
                 if (open)
                     throw Bad{AD_ERR_READ, ""};
                 open = true;
-                std::string name;
-                adtbunion row;
-                default_row(T_BLKH, row);
-                for (size_t i = 0; i < r.g.size(); i++) {
-                    const Group& x = r.g[i];
-                    if (x.code == 2) name = text(x.value);
-                    else if (x.code == 70) row.blkh.flag = to_short(x.value);
-                    else if (x.code == 10) point(r.g, i, 10, row.blkh.base, 3);
-                    else if (x.code == 1) copy_name(row.blkh.xrefpath, AD_PATH, text(x.value));
+                try {
+                    list = block(r);
+                } catch (const BadValue& b) {
+                    left_out(r, b, "the BLOCK");
+                    list = nullptr;  // its entities with it
                 }
-                if (is_space(name, "*MODEL_SPACE") || is_space(name, "$MODEL_SPACE")) {
-                    list = d_.model;
-                    continue;
-                }
-                if (is_space(name, "*PAPER_SPACE") || is_space(name, "$PAPER_SPACE")) {
-                    list = d_.paper;
-                    continue;
-                }
-                copy_name(row.blkh.name, AD_NAME, name);
-                if (!row.blkh.name[0] || find_row(d_, T_BLKH, row.blkh.name)) {
-                    list = nullptr;  // a block without a name or a second of that name
-                    continue;
-                }
-                note_anonymous(row.blkh.name);
-                std::string upper = name;
-                for (char& c : upper)
-                    c = char(toupper(static_cast<unsigned char>(c)));
-                auto br = blockrecords_.find(upper);
-                if (br != blockrecords_.end()) {
-                    handle_set(row.blkh.objhandle, br->second);
-                    d_.taken.erase(br->second);
-                }
-                if (!add_row(d_, T_BLKH, row))
-                    throw Bad{AD_ERR_READ, ""};
-                list = static_cast<EntList*>(row.blkh.entitylist);
-                Entity e{};
-                e.hd.enttype = AD_ENT_BLOCK;
-                default_entity(d_, e.hd, *e.en);
-                claim(r.g, e.hd.enthandle);
-                common(r.g, e.hd);
-                std::memcpy(e.en->block.base, row.blkh.base, sizeof e.en->block.base);
-                copy_name(e.en->block.name2, AD_NAME, row.blkh.name);
-                e.en->block.flag = row.blkh.flag;
-                append(*list, std::move(e));
             } else if (r.type == "ENDBLK") {
                 if (!open)
                     throw Bad{AD_ERR_READ, ""};
@@ -760,7 +785,12 @@ private:
                     e.hd.enttype = AD_ENT_ENDBLK;
                     default_entity(d_, e.hd, *e.en);
                     claim(r.g, e.hd.enthandle);
-                    common(r.g, e.hd);
+                    try {
+                        common(r.g, e.hd);
+                    } catch (const BadValue& b) {
+                        left_out(r, b, "the ENDBLK");  // the block ends all the same
+                        default_entity(d_, e.hd, *e.en);
+                    }
                     append(*list, std::move(e));
                 }
                 list = nullptr;
@@ -773,6 +803,50 @@ private:
         }
         if (open)
             throw Bad{AD_ERR_READ, ""};
+    }
+
+    // A BLOCK record: the list its entities go into (none for a block left out).
+    EntList* block(const Record& r)
+    {
+        std::string name;
+        adtbunion row;
+        default_row(T_BLKH, row);
+        for (size_t i = 0; i < r.g.size(); i++) {
+            const Group& x = r.g[i];
+            if (x.code == 2) name = text(x.value);
+            else if (x.code == 70) row.blkh.flag = to_short(x.value);
+            else if (x.code == 10) point(r.g, i, 10, row.blkh.base, 3);
+            else if (x.code == 1) copy_name(row.blkh.xrefpath, AD_PATH, text(x.value));
+        }
+        if (is_space(name, "*MODEL_SPACE") || is_space(name, "$MODEL_SPACE"))
+            return d_.model;
+        if (is_space(name, "*PAPER_SPACE") || is_space(name, "$PAPER_SPACE"))
+            return d_.paper;
+        copy_name(row.blkh.name, AD_NAME, name);
+        if (!row.blkh.name[0] || find_row(d_, T_BLKH, row.blkh.name))
+            return nullptr;  // a block without a name or a second of that name
+        Entity e{};
+        e.hd.enttype = AD_ENT_BLOCK;
+        default_entity(d_, e.hd, *e.en);
+        common(r.g, e.hd);  // its values read before the block is entered
+        note_anonymous(row.blkh.name);
+        std::string upper = name;
+        for (char& c : upper)
+            c = char(toupper(static_cast<unsigned char>(c)));
+        auto br = blockrecords_.find(upper);
+        if (br != blockrecords_.end()) {
+            handle_set(row.blkh.objhandle, br->second);
+            d_.taken.erase(br->second);
+        }
+        if (!add_row(d_, T_BLKH, row))
+            throw Bad{AD_ERR_READ, ""};
+        EntList* list = static_cast<EntList*>(row.blkh.entitylist);
+        claim(r.g, e.hd.enthandle);
+        std::memcpy(e.en->block.base, row.blkh.base, sizeof e.en->block.base);
+        copy_name(e.en->block.name2, AD_NAME, row.blkh.name);
+        e.en->block.flag = row.blkh.flag;
+        append(*list, std::move(e));
+        return list;
     }
 
     void note_anonymous(const char* name)
@@ -928,13 +1002,13 @@ private:
         }
     }
 
-    // An entity with a value that is no finite number is left out and counted.
+    // An entity with a bad value is left out, and named.
     void whole_entity(const Record& r, EntList* into)
     {
         try {
             entity(r, into);
-        } catch (const NotFinite&) {
-            not_finite_++;
+        } catch (const BadValue& b) {
+            left_out(r, b, r.type);
         }
     }
 
@@ -1317,9 +1391,15 @@ private:
     {
         for (const Record& r : recs) {
             Object o{r.type, {}, kept(r.g)};
+            if (r.type == "MLINESTYLE") {
+                try {
+                    mlstyle(r.g, o.mlstyle);
+                } catch (const BadValue& b) {
+                    left_out(r, b, "the MLINESTYLE");
+                    continue;
+                }
+            }
             claim(r.g, o.handle);
-            if (r.type == "MLINESTYLE")
-                mlstyle(r.g, o.mlstyle);
             d_.objects.push_back(std::move(o));
         }
     }
@@ -1363,9 +1443,9 @@ std::unique_ptr<Drawing> read_dxf(const char* path, int& err, std::string& refus
         refusal = b.why;
         if (refusal.empty() && b.code == AD_ERR_READ)
             refusal = "a record of the drawing cannot be read";
-    } catch (const NotFinite&) {
+    } catch (const BadValue&) {
         err = AD_ERR_READ;
-        refusal = "the header or the tables hold a value that is no finite number";
+        refusal = "a record of the drawing cannot be read";
     } catch (const std::bad_alloc&) {
         err = AD_ERR_MEMORY;
     }

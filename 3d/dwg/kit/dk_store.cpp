@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,6 +252,32 @@ uint64_t new_handle(Drawing& d)
     while (d.taken.count(d.seed))
         d.seed++;
     return d.seed++;
+}
+
+void across_extents(const Drawing& d, const double* p, const double* u, bool ray, double* a, double* b)
+{
+    const double* lo = d.hd.extmin;
+    const double* hi = d.hd.extmax;
+    bool set = (lo[0] < hi[0] || lo[1] < hi[1]) && lo[0] <= hi[0] && lo[1] <= hi[1] && lo[2] <= hi[2];
+    for (int k = 0; k < 3; k++)
+        set = set && std::fabs(lo[k]) < 1e19 && std::fabs(hi[k]) < 1e19;
+    double t0 = ray ? 0.0 : -HUGE_VAL, t1 = HUGE_VAL;
+    for (int k = 0; set && k < 3; k++) {
+        const double l = std::min(lo[k], p[k]), h = std::max(hi[k], p[k]);
+        if (u[k] == 0 || !(hi[k] > lo[k]))
+            continue;  // flat extents (a 2D drawing's Z) bound nothing along their axis
+        const double s = (l - p[k]) / u[k], t = (h - p[k]) / u[k];
+        t0 = std::max(t0, std::min(s, t));
+        t1 = std::min(t1, std::max(s, t));
+    }
+    if (!set || !std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) {
+        t0 = 0;
+        t1 = 1;
+    }
+    for (int k = 0; k < 3; k++) {
+        a[k] = p[k] + t0 * u[k];
+        b[k] = p[k] + t1 * u[k];
+    }
 }
 
 void copy_name(char* field, size_t n, const std::string& text)
@@ -547,6 +574,12 @@ std::string& load_refusal()
     return why;
 }
 
+// The one text of a DWG release not read, for the error and the refusal alike.
+static std::string release_refusal(const std::string& release)
+{
+    return "a DWG drawing of release " + release + " is not read (only AC1009 and AC1012)";
+}
+
 // The release named by the last DWG file refused for it.
 std::string& dwg_release()
 {
@@ -570,6 +603,26 @@ bool is_dwg(const char* path)
 }  // namespace
 
 const char* adLoadRefusal(void) { return load_refusal().c_str(); }
+
+const char* adClassName(AD_DB_HANDLE h, const char* dxfname)
+{
+    const Drawing* d = drawing(h);
+    if (!d || !dxfname)
+        return "";
+    for (const Object& c : d->classes) {
+        const char* cpp = "";
+        bool named = false;
+        for (const Group& g : c.groups) {
+            if (g.code == 1)
+                named = same_name(g.value.c_str(), dxfname);
+            else if (g.code == 2)
+                cpp = g.value.c_str();
+        }
+        if (named)
+            return cpp;
+    }
+    return "";
+}
 
 const char* adLoadNote(AD_DB_HANDLE h, int i)
 {
@@ -595,7 +648,7 @@ const char* adErrorStr(int code)
     };
     if (code == AD_ERR_RELEASE) {
         static std::string text;
-        text = "the DWG file is release " + dwg_release() + ", not AC1012";
+        text = release_refusal(dwg_release());
         return text.c_str();
     }
     if (code < 0 || size_t(code) >= sizeof texts / sizeof texts[0])
@@ -611,6 +664,11 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
         aderror = AD_ERR_NOT_STARTED;
         return 0;
     }
+    // Large blocks of the reading stay mapped blocks of their own, given back when freed: glibc
+    // would otherwise raise its threshold once one is freed and put those of the next load on
+    // the heap, among the piece's blocks, where they stay.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)fixed;
     int err = AD_OK;
     std::unique_ptr<Drawing> d;
     std::string& why = load_refusal();
@@ -620,7 +678,7 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
         d = read_dwg(path, err, release);
         if (err == AD_ERR_RELEASE) {
             dwg_release() = release;
-            why = "a DWG drawing of release " + release + " is not read (only AC1009 and AC1012)";
+            why = release_refusal(release);
         } else if (!d && err != AD_ERR_MEMORY && err != AD_ERR_OPEN) {
             why = "the DWG drawing is damaged";
         }

@@ -16,8 +16,11 @@ namespace dk {
 
 // One DXF group: code and value text.
 struct Group {
-    int code;
+    int code = 0;
+    uint32_t line = 0;  // of its code in the file read; 0 for one the kit made
     std::string value;
+    Group() = default;
+    Group(int c, std::string v, uint32_t l = 0) : code(c), line(l), value(std::move(v)) {}
 };
 
 // Extended data of one entry or entity, in file order.
@@ -138,6 +141,10 @@ DK_HIDDEN void handle_set(AD_OBJHANDLE h, uint64_t v);
 DK_HIDDEN uint64_t new_handle(Drawing& d);
 // Copies text into a field of n bytes, cut to fit and terminated.
 DK_HIDDEN void copy_name(char* field, size_t n, const std::string& text);
+// The ends of an XLINE, or of a RAY from its point on, across the drawing's extents grown to hold
+// its point (along the axes where the extents are not flat); the point and the point plus the
+// direction when the extents are not set.
+DK_HIDDEN void across_extents(const Drawing& d, const double* p, const double* u, bool ray, double* a, double* b);
 DK_HIDDEN bool same_name(const char* a, const char* b);  // case-insensitive
 
 // A blob the kit owns until it stops (adCreateBlob), or one a drawing owns until it is closed.

@@ -585,13 +585,13 @@ private:
         case AD_ENT_XLINE:
         case AD_ENT_RAY:
             if (!r13_) {
-                // Release 12 has neither: a LINE through the point and the point plus the direction.
-                note("release 12 has no XLINE or RAY: each became a LINE through its two points");
+                // Release 12 has neither: a LINE across the drawing's extents.
+                note("release 12 has no XLINE or RAY: each became a LINE across the drawing's extents");
                 common("LINE", h, owner, layer, &hd, paper);
-                const double* p = en.xline.pt0;
-                const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
-                point(10, p);
-                point(11, q);
+                double a[3], b[3];
+                across_extents(d_, en.xline.pt0, en.xline.unitvec, type == AD_ENT_RAY, a, b);
+                point(10, a);
+                point(11, b);
                 return true;
             }
             common(type == AD_ENT_XLINE ? "XLINE" : "RAY", h, owner, layer, &hd, paper);

@@ -229,22 +229,30 @@ TEST_F(Transfers, AFileNotLoadedGivesTwoAndShowsTheKitsErrorUnlessItsKindIsUnkno
     std::ofstream(dir_ / "NOTE.DXF") << "nothing known\n";
     std::ofstream(dir_ / "REAL.DWG") << std::string("AC1015\0\0\0\0", 10);
     std::ofstream(dir_ / "CUT.DXF") << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n";
+    // The error shown, and the message line: a refused drawing's cause is the same in both.
     const struct {
         const char* nom;
-        std::string message;
+        std::string message, ligne;
     } cases[] = {
-        {"NOTE.DXF", ""},
-        {"REAL.DWG", "AUTODIRECT error 12 : the DWG file is release AC1015, not AC1012\n"},
-        {"CUT.DXF", std::string("AUTODIRECT error 3 : ") + adErrorStr(3) + "\n"},
-        {"NONE.DXF", std::string("AUTODIRECT error 2 : ") + adErrorStr(2) + "\n"},
+        {"NOTE.DXF", "", ""},
+        {"REAL.DWG", "AUTODIRECT error 12 : a DWG drawing of release AC1015 is not read (only AC1009 and AC1012)\n",
+         "Import refused : a DWG drawing of release AC1015 is not read (only AC1009 and AC1012)"},
+        {"CUT.DXF", "AUTODIRECT error 3 : damaged section HEADER at line 7\n",
+         "Import refused : damaged section HEADER at line 7"},
+        {"BAD.DWG", "AUTODIRECT error 3 : the DWG drawing is damaged\n", "Import refused : the DWG drawing is damaged"},
+        {"NONE.DXF", std::string("AUTODIRECT error 2 : ") + adErrorStr(2) + "\n", ""},
     };
+    std::ofstream(dir_ / "BAD.DWG") << std::string("AC1009") + std::string(100, '\0');
     for (const auto& c : cases) {
         char adr[256], nom[64];
         snprintf(adr, sizeof adr, "%s", dir_.c_str());
         snprintf(nom, sizeof nom, "%s", c.nom);
+        dwtest::arret().messages.clear();
         testing::internal::CaptureStderr();
         EXPECT_EQ(ouvre_fic_dxf(adr, nom), 2) << c.nom;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.nom;
+        const std::vector<std::string>& m = dwtest::arret().messages;
+        EXPECT_EQ(m.empty() ? "" : m.back(), c.ligne) << c.nom;
         expect_nothing_left();
     }
     // A directory and name too long to join are refused the same way.

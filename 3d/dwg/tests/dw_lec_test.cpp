@@ -73,6 +73,14 @@ std::string dxf(const std::string& blocs, const std::string& entites)
            "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entites + "0\nENDSEC\n0\nEOF\n";
 }
 
+// A number as a DXF writer gives it, exactly.
+std::string dwtest_num(double v)
+{
+    char b[40];
+    snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
 std::string groupes(std::initializer_list<std::pair<int, std::string>> g)
 {
     std::string s;
@@ -530,7 +538,7 @@ TEST_F(Import, WhatIsWholeComesInAndEveryRefusalSaysWhy)
         const char* dit;
     } cas[] = {
         {"no eof", tout.substr(0, tout.size() - 6), 2, "no 0 EOF"},
-        {"non-finite", tout, 2, "1 entity with a value that is no finite number left out"},
+        {"non-finite", tout, 2, "\"nan\" is a value that is no finite number"},
         {"cut", tout.substr(0, tout.find("5.000000") + 3), 1, "cut at line"},
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), -1, "binary DXF is not read"},
         {"empty", "", -1, "the file is empty"},
@@ -554,6 +562,61 @@ TEST_F(Import, WhatIsWholeComesInAndEveryRefusalSaysWhy)
         }
         EXPECT_EQ(r, 0) << c.nom;
         EXPECT_EQ(dernier_elt() - deja, c.lignes) << c.nom;
+    }
+}
+
+// A value past the database's bound (1e9) leaves out its entity and no more, named under
+// "LEFT OUT:" and counted in the message line; the same values at the bound come in.
+TEST_F(Import, AValuePastTheBoundLeavesOutItsEntity)
+{
+    const auto face = [](double z) {
+        return groupes({{0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"},
+                        {12, "1"}, {22, "1"}, {32, dwtest_num(z)}, {13, "0"}, {23, "1"}, {33, "0"}});
+    };
+    const auto cercle = [](double r) {
+        return groupes({{0, "CIRCLE"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, dwtest_num(r)}});
+    };
+    const auto texte = [](double x) {
+        return groupes({{0, "TEXT"}, {8, "0"}, {10, dwtest_num(x)}, {20, "0"}, {30, "0"}, {40, "1"}, {1, "t"}});
+    };
+    const std::string sains = ligne(1, 1, 2, 2) + ligne(3, 3, 4, 4);
+    for (double v : {1e9, -1e9, 2e9, -1.0000001e9, 1e300}) {
+        SCOPED_TRACE(v);
+        const bool hors = std::fabs(v) > 1e9;
+        nouvelle_piece();
+        dwtest::arret().messages.clear();
+        const std::string l = groupes({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, dwtest_num(v)},
+                                       {21, "0"}, {31, "0"}});
+        ASSERT_EQ(importe_texte(dxf("", ligne(0, 0, 1, 0) + l + face(v) + cercle(std::fabs(v)) + texte(v) + sains)), 0);
+        // The elements made, by kind, numbers and text.
+        const auto faits = [&] {
+            std::vector<std::string> out;
+            for (const dwtest::Ligne& e : lus()) {
+                std::string x = e.sorte + " [" + e.texte + "]";
+                for (double d : e.v)
+                    x += " " + dwtest_num(d);
+                out.push_back(x);
+            }
+            return out;
+        };
+        const std::vector<std::string> avec = faits();
+        const std::string log = dwtest::lit(dir_ / "import.log");
+        const std::vector<std::string> m = dwtest::arret().messages;
+        nouvelle_piece();
+        ASSERT_EQ(importe_texte(dxf("", ligne(0, 0, 1, 0) + (hors ? "" : l + face(v) + cercle(std::fabs(v)) + texte(v)) + sains)), 0);
+        EXPECT_EQ(avec, faits());
+        EXPECT_EQ(avec.size(), hors ? 3u : 7u);
+        if (!hors) {
+            EXPECT_EQ(log.find("LEFT OUT"), std::string::npos) << log;
+            continue;
+        }
+        const size_t left = log.find("\nLEFT OUT:\n");
+        ASSERT_NE(left, std::string::npos) << log;
+        for (const char* kind : {"LINE", "3DFACE", "CIRCLE", "TEXT"})
+            EXPECT_NE(log.find(std::string(kind) + " ", left), std::string::npos) << kind << " in " << log.substr(left);
+        EXPECT_NE(log.find("a value past 1e9", left), std::string::npos) << log.substr(left);
+        ASSERT_FALSE(m.empty());
+        EXPECT_NE(m.back().find("Import : 4 entities left out"), std::string::npos) << m.back();
     }
 }
 

@@ -309,7 +309,9 @@ std::vector<std::string> entites_et_objets(const std::string& log)
         return {};
     auto r = lignes(log.substr(d + 11, f - d - 11));
     r.push_back("OBJECTS:");
-    for (const std::string& l : lignes(log.substr(o + 10)))
+    // The objects up to what the import left out, when it says so.
+    const size_t left = log.find("\nLEFT OUT:\n", o);
+    for (const std::string& l : lignes(log.substr(o + 10, left == std::string::npos ? std::string::npos : left - o - 10)))
         r.push_back(l);
     return r;
 }
@@ -454,6 +456,52 @@ TEST_F(Listing, ObjectsAndEntitiesKeptWholeListAsTheirReadingSays)
     EXPECT_NE(log.find(" 118 119 #\nEnd-of-ACIS-data\n"), std::string::npos);
     EXPECT_NE(log.find("OLE2FRAME entity:\ndatabytes: 150\n"), std::string::npos);
     EXPECT_NE(log.find("ZOMBIE entity:\nentdatabits: "), std::string::npos);
+}
+
+// The entities of a kind the import makes nothing of that the kit keeps whole are named under
+// "LEFT OUT:" with their kind, count and class, the listing's own "ZOMBIE entity:" lines
+// unchanged; the message line says how many. A drawing with none has no such line.
+TEST_F(Listing, EntitiesKeptWholeAreNamedAsLeftOut)
+{
+    script("objects " + (dir_ / "O.DXF").string());
+    // Two entities of a class of the drawing, beside the drawing's own.
+    std::string o = dwtest::lit(dir_ / "O.DXF");
+    const std::string classes = "  2\nCLASSES\n";
+    ASSERT_NE(o.find(classes), std::string::npos);
+    o.insert(o.find(classes) + classes.size(), "  0\nCLASS\n  1\nACAD_TABLE\n  2\nAcDbTable\n  3\nObjectDBX Classes\n"
+                                                " 90\n1025\n280\n0\n281\n1\n");
+    std::string table = "  0\nACAD_TABLE\n  5\nFFA0\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\n*T1\n"
+                        " 10\n0.0\n 20\n0.0\n 30\n0.0\n100\nAcDbTable\n280\n0\n";
+    std::string second = table;
+    second.replace(second.find("FFA0"), 4, "FFA1");
+    const size_t ents = o.find("  2\nENTITIES\n");
+    ASSERT_NE(ents, std::string::npos);
+    o.insert(o.find("  0\nENDSEC\n", ents), table + second);
+    std::ofstream(dir_ / "T.DXF", std::ios::binary) << o;
+    dwtest::arret().messages.clear();
+    ASSERT_EQ(importe("T.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    const size_t left = log.find("\nLEFT OUT:\n");
+    ASSERT_NE(left, std::string::npos) << log;
+    EXPECT_EQ(log.substr(left), "\nLEFT OUT:\n"
+                                "2 ACAD_TABLE entities (class AcDbTable) left out: the import makes nothing of its kind\n"
+                                "1 HATCH entity left out: the import makes nothing of its kind\n"
+                                "1 OLE2FRAME entity left out: the import makes nothing of its kind\n");
+    ASSERT_FALSE(dwtest::arret().messages.empty());
+    EXPECT_EQ(dwtest::arret().messages.back(), "Import : 4 entities left out");
+    // The listing as before: one "ZOMBIE entity:" block per entity kept whole.
+    size_t zombies = 0;
+    for (size_t at = log.find("ZOMBIE entity:\nentdatabits: "); at != std::string::npos;
+         at = log.find("ZOMBIE entity:\nentdatabits: ", at + 1))
+        zombies++;
+    EXPECT_EQ(zombies, 3u);
+    // The same drawing without them: no line for them.
+    dwtest::arret().messages.clear();
+    std::ofstream(dir_ / "L.DXF", std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(importe("L.DXF", false), 0);
+    EXPECT_EQ(dwtest::lit(dir_ / "import.log").find("LEFT OUT"), std::string::npos);
+    for (const std::string& m : dwtest::arret().messages)
+        EXPECT_EQ(m.find("left out"), std::string::npos) << m;
 }
 
 // The DWG saved from that drawing lists the same, but for what it does not hold (the HATCH, the

@@ -368,9 +368,29 @@ std::vector<Ligne> attendus(int premier, bool r12)
             continue;
         Ligne x = it->second;
         if (x.sorte == "XLINE" && r12) {
+            // A LINE across the window the export gives the drawing as its extents (grown to hold
+            // the point): where the line crosses the window's sides, the first and the last.
             x.sorte = "SEG";
+            const double* p = x.v.data();
+            const double u[3] = {x.v[3], x.v[4], x.v[5]};
+            const double lo[2] = {std::min(rstate[5], p[0]), std::min(rstate[7], p[1])},
+                         hi[2] = {std::max(rstate[6], p[0]), std::max(rstate[8], p[1])};
+            double t0 = HUGE_VAL, t1 = -HUGE_VAL;
+            for (int k = 0; k < 2; k++)
+                for (double side : {lo[k], hi[k]}) {
+                    if (u[k] == 0)
+                        continue;
+                    const double t = (side - p[k]) / u[k], o = p[1 - k] + t * u[1 - k];
+                    if (o >= lo[1 - k] - 1e-9 && o <= hi[1 - k] + 1e-9)
+                        t0 = std::min(t0, t), t1 = std::max(t1, t);
+                }
+            if (!(t1 > t0))
+                t0 = 0, t1 = 1;
+            const double a[3] = {p[0] + t0 * u[0], p[1] + t0 * u[1], p[2] + t0 * u[2]};
             for (int k = 0; k < 3; k++)
-                x.v[3 + size_t(k)] += x.v[size_t(k)];
+                x.v[3 + size_t(k)] = p[k] + t1 * u[k];
+            for (int k = 0; k < 3; k++)
+                x.v[size_t(k)] = a[k];
         }
         if (x.sorte == "POLY") {
             // A polyface mesh of triangles reads back as its triangles.

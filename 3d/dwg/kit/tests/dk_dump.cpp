@@ -263,6 +263,17 @@ std::vector<ObjectRead> objects(AD_DB_HANDLE h)
     return v;
 }
 
+std::vector<std::string> dump_of(const std::filesystem::path& p)
+{
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    EXPECT_NE(h, 0) << p << ": " << adErrorStr(aderror);
+    if (!h)
+        return {};
+    std::vector<std::string> d = dump(h);
+    adCloseFile(h);
+    return d;
+}
+
 std::vector<std::string> dump(AD_DB_HANDLE h)
 {
     const Names n = names(h);

@@ -15,6 +15,9 @@
 namespace dktest {
 
 std::vector<std::string> dump(AD_DB_HANDLE h);
+// The dump of the drawing a file holds, loaded and closed again; empty, with a failure, when it
+// does not load.
+std::vector<std::string> dump_of(const std::filesystem::path& p);
 
 // The drawing's objects in order, each read by the kit's reader of its kind.
 struct ObjectRead {

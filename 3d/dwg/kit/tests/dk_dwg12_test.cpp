@@ -99,16 +99,7 @@ protected:
         adCloseFile(h);
         return d;
     }
-    static std::vector<std::string> dump_of(const fs::path& p)
-    {
-        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
-        EXPECT_NE(h, 0) << p << ": " << adErrorStr(aderror);
-        if (!h)
-            return {};
-        std::vector<std::string> d = dktest::dump(h);
-        adCloseFile(h);
-        return d;
-    }
+    static std::vector<std::string> dump_of(const fs::path& p) { return dktest::dump_of(p); }
 };
 
 const char* const kFixtures[] = {"r12", "r12_nohandles", "r2000", "r2018"};

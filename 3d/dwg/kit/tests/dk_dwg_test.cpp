@@ -481,6 +481,12 @@ TEST_F(KitDwg, AFileOfAnotherWriterReads)
     }
     const std::string line = std::to_string(AD_ENT_LINE);
     EXPECT_EQ(kinds, (std::vector<std::string>{"OTHERSHAPE", line, line, line}));
+    // The class of the entity kept whole, by its kind; none for a kind of no class.
+    EXPECT_STREQ(adClassName(h, "OTHERSHAPE"), "AcDbOTHERSHAPE");
+    EXPECT_STREQ(adClassName(h, "othershape"), "AcDbOTHERSHAPE");
+    EXPECT_STREQ(adClassName(h, "OTHERDATA"), "AcDbOTHERDATA");
+    EXPECT_STREQ(adClassName(h, "LINE"), "");
+    EXPECT_STREQ(adClassName(0, "OTHERSHAPE"), "");
     const dk::Drawing* d = dk::drawing_of(h);
     ASSERT_NE(d, nullptr);
     int others = 0;

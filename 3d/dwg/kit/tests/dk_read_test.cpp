@@ -267,7 +267,6 @@ TEST_F(KitRead, FilesThatAreNoDrawingFailWithTheirCode)
         {"a.dwg", std::string("AC1012\0\0\0\0\0", 11), AD_ERR_READ},
         {"b.dwg", std::string("AC1015\0\0\0\0\0", 11), AD_ERR_RELEASE},
         {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), AD_ERR_READ},
-        {"badnumber.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5x\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
         {"openblock.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
     };
     for (const auto& c : cases) {
@@ -337,7 +336,7 @@ TEST_F(KitRead, DrawingsOfOtherWritersReadAsFarAsTheyAreWhole)
         {"cut in an entity", full.substr(0, full.find("3.000000")), 2, "cut at line"},
         {"cut between groups", full.substr(0, full.find("3.000000") - 3), 2, "cut at line"},
         {"damaged code", r2000(line_of(1) + line_of(2) + "x\n" + line_of(3), eof), 1, "damaged at line"},
-        {"non-finite", r2000(line_of(1) + nan_line + line_of(3), eof), 2, "1 entity with a value that is no finite number"},
+        {"non-finite", r2000(line_of(1) + nan_line + line_of(3), eof), 2, "LINE at line 52 left out: group 10 at line 56 \"nan\" is a value that is no finite number"},
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), -1, "binary DXF is not read"},
         {"empty", "", -1, "the file is empty"},
         {"blank", "\n\n  \n", -1, "the file is empty"},
@@ -373,6 +372,202 @@ TEST_F(KitRead, DrawingsOfOtherWritersReadAsFarAsTheyAreWhole)
             EXPECT_EQ(notes, "") << c.name;
         EXPECT_EQ(adCloseFile(h), 1);
     }
+}
+
+// A drawing of release 12 with a value put into one group: each group of the header, a table
+// entry, a block, an entity of a block and an entity of model space, as the list gives them.
+struct Put {
+    const char* where;  // the record: its type, and the group the value goes into
+    int code;
+};
+const Put kPuts[] = {{"$LTSCALE", 40}, {"$MEASUREMENT", 70}, {"LTYPE", 40},  {"LAYER", 62},
+                     {"BLOCK", 10},    {"BLOCK", 70},        {"ARC", 40},    {"ARC", 62},
+                     {"CIRCLE", 40},   {"CIRCLE", 62}};
+struct Made {
+    std::string text;
+    uint32_t record = 0, value = 0;  // the lines of the record's type and of the value put
+};
+// The drawing with `value` in the group `put` names, or without that record (the header
+// variable, the table entry, the block with its entities, the entity) when value is null.
+Made r12_with(const Put& put, const char* value)
+{
+    Made m;
+    uint32_t line = 0;
+    bool skipping = false;
+    const auto add = [&](std::initializer_list<std::pair<int, std::string>> g) {
+        bool first = true;
+        for (const auto& [c, v] : g) {
+            const bool target = first && v == put.where && !m.record;
+            first = false;
+            // A block is left out with its entities: up to the end of its section.
+            const bool block = std::string(put.where) == "BLOCK";
+            if (target && !value)
+                skipping = true;
+            else if ((c == 0 || c == 9) && (!block || v == "ENDSEC"))
+                skipping = false;
+            if (target && !m.record)
+                m.record = line + 2;
+            if (skipping)
+                continue;
+            std::string out = v;
+            if (value && m.record && !m.value && c == put.code) {
+                out = value;
+                m.value = line + 2;
+            }
+            m.text += std::to_string(c) + "\n" + out + "\n";
+            line += 2;
+        }
+    };
+    add({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}});
+    add({{9, "$LTSCALE"}, {40, "2.5"}});
+    add({{9, "$MEASUREMENT"}, {70, "1"}});
+    add({{0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {70, "2"}});
+    add({{0, "LTYPE"}, {2, "DASHED"}, {70, "0"}, {3, "__ __"}, {72, "65"}, {73, "2"}, {40, "0.75"}, {49, "0.5"},
+         {49, "-0.25"}});
+    add({{0, "LTYPE"}, {2, "CONTINUOUS"}, {70, "0"}, {3, "Solid"}, {72, "65"}, {73, "0"}, {40, "0"}});
+    add({{0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}, {70, "2"}});
+    add({{0, "LAYER"}, {2, "WALLS"}, {70, "0"}, {62, "3"}, {6, "CONTINUOUS"}});
+    add({{0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}});
+    add({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+    add({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "1"}, {20, "2"}, {30, "0"}});
+    add({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}});
+    add({{0, "ARC"}, {8, "0"}, {62, "2"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+    add({{0, "ENDBLK"}, {8, "0"}});
+    add({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    add({{0, "LINE"}, {8, "WALLS"}, {10, "1"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "2"}, {31, "0"}});
+    add({{0, "CIRCLE"}, {8, "WALLS"}, {62, "5"}, {10, "3"}, {20, "4"}, {30, "0"}, {40, "1.5"}});
+    add({{0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "5"}, {20, "5"}, {30, "0"}});
+    add({{0, "POINT"}, {8, "0"}, {10, "7"}, {20, "8"}, {30, "9"}});
+    add({{0, "ENDSEC"}, {0, "EOF"}});
+    return m;
+}
+
+// One bad value leaves out its holder and no more: the drawing read is the drawing without
+// that header variable, table entry, block (with its entities) or entity, and the note names
+// the holder and the value with their lines. The same values where they are sound read whole.
+TEST_F(KitRead, ABadValueLeavesOutItsHolderOnly)
+{
+    const fs::path p = dir_ / "bad.dxf", q = dir_ / "without.dxf", w = dir_ / "whole.dxf";
+    // The dump, with the two header variables the file sets in front.
+    const auto load = [](const fs::path& f, std::vector<std::string>& dump, std::string& notes) {
+        const AD_DB_HANDLE h = adLoadFile(f.c_str(), 1);
+        EXPECT_NE(h, 0) << f << ": " << adLoadRefusal();
+        if (!h)
+            return;
+        adhdstru hd;
+        adReadHeaderBlock(h, &hd);
+        dump = dktest::dump(h);
+        dump.insert(dump.begin(), "HEADER - " + std::to_string(hd.ltscale) + " " + std::to_string(hd.measurement));
+        notes.clear();
+        for (int i = 0; const char* n = adLoadNote(h, i); i++)
+            notes += std::string(n) + "\n";
+        adCloseFile(h);
+    };
+    std::vector<std::string> whole, dump, without;
+    std::string notes, none;
+    write(w, r12_with({"NONE", 0}, nullptr).text);
+    load(w, whole, none);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(none, "");
+    const struct {
+        const char* value;
+        const char* why;     // in a group of a real number
+        const char* why_16;  // in a group of a 16-bit whole number; null: not put there
+        bool integer;        // a value only for whole-number groups
+    } values[] = {{"abc", "is no number", "is no whole number", false},
+                  {"", "is no number", "is no whole number", false},
+                  {"1e999", "is past the range of a number", "is no whole number", false},
+                  {"-", "is no number", "is no whole number", false},
+                  {"99999", "", "is past the range of its group", true},
+                  {"-32769", "", "is past the range of its group", true},
+                  {"1.5", "", "is no whole number", true},
+                  {"nan", "is a value that is no finite number", nullptr, false}};
+    int cases = 0;
+    for (const Put& put : kPuts) {
+        const bool integer_group = put.code >= 60 && put.code < 80;
+        for (const auto& v : values) {
+            if (v.integer && !integer_group)
+                continue;
+            if (integer_group && !v.why_16)
+                continue;
+            SCOPED_TRACE(std::string(put.where) + " " + std::to_string(put.code) + " \"" + v.value + "\"");
+            const Made bad = r12_with(put, v.value);
+            ASSERT_GT(bad.value, 0u);
+            write(p, bad.text);
+            write(q, r12_with(put, nullptr).text);
+            load(p, dump, notes);
+            load(q, without, none);
+            EXPECT_EQ(dktest::without_handles(dump), dktest::without_handles(without));
+            EXPECT_NE(dktest::without_handles(dump), dktest::without_handles(whole));
+            std::string holder = put.where;
+            if (holder[0] == '$')
+                holder = "the header variable " + holder;
+            else if (holder == "LTYPE" || holder == "LAYER")
+                holder = "the " + holder + " table entry";
+            else if (holder == "BLOCK")
+                holder = "the BLOCK";
+            const std::string want = holder + " at line " + std::to_string(bad.record) + " left out: group " +
+                                     std::to_string(put.code) + " at line " + std::to_string(bad.value) + " \"" +
+                                     v.value + "\" " + (integer_group ? v.why_16 : v.why) + "\n";
+            EXPECT_EQ(notes, want);
+            cases++;
+        }
+    }
+    EXPECT_EQ(cases, 5 * 5 + 5 * 7);
+    // Sound values at the edges of their groups read whole.
+    for (const char* v : {"32767", "-32768", "+3", " 7 "}) {
+        write(p, r12_with({"CIRCLE", 62}, v).text);
+        load(p, dump, notes);
+        EXPECT_EQ(notes, "") << v;
+        EXPECT_EQ(dump.size(), whole.size()) << v;
+    }
+    for (const char* v : {"1e308", "-1e-320", "+0.5", "4.", ".5", "1E3"}) {
+        write(p, r12_with({"CIRCLE", 40}, v).text);
+        load(p, dump, notes);
+        EXPECT_EQ(notes, "") << v;
+        EXPECT_EQ(dump.size(), whole.size()) << v;
+    }
+}
+
+// A drawing whose last line is a lone group 0 with no EOF, and one cut inside a section the
+// reader passes over, come in whole: the same drawing as the file with its EOF, and the notes
+// say what the file lacks.
+TEST_F(KitRead, ALoneLastGroupAndACutUnreadSectionKeepTheDrawing)
+{
+    const std::string whole = r12_with({"NONE", 0}, nullptr).text;
+    const std::string body = whole.substr(0, whole.size() - std::string("0\nEOF\n").size());
+    const std::string image = "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n8\n310\n0102030405060708\n0\nENDSEC\n";
+    const fs::path w = dir_ / "whole.dxf", p = dir_ / "other.dxf";
+    write(w, whole);
+    const AD_DB_HANDLE hw = adLoadFile(w.c_str(), 1);
+    ASSERT_NE(hw, 0);
+    const std::vector<std::string> want = dktest::dump(hw);
+    adCloseFile(hw);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"lone 0", body + "0\n", "no 0 EOF"},
+        {"lone 0 and a blank line", body + "0\n\n", "no 0 EOF"},
+        {"lone 0 of a DOS file", body + "  0\r\n", "no 0 EOF"},
+        {"cut in a section passed over", body + image.substr(0, image.find("0405")), "cut at line"},
+        {"cut after a section passed over", body + image, "no 0 EOF"},
+    };
+    for (const auto& c : cases) {
+        write(p, c.text);
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        ASSERT_NE(h, 0) << c.name << ": " << adLoadRefusal();
+        EXPECT_EQ(dktest::dump(h), want) << c.name;
+        const char* n = adLoadNote(h, 0);
+        ASSERT_NE(n, nullptr) << c.name;
+        EXPECT_NE(std::string(n).find(c.said), std::string::npos) << c.name << ": " << n;
+        EXPECT_EQ(adLoadNote(h, 1), nullptr) << c.name;
+        adCloseFile(h);
+    }
+    // A lone group 0 before the end is damage between sections, and refuses the file.
+    write(p, body + "0\n\n" + image + "0\nEOF\n");
+    EXPECT_EQ(adLoadFile(p.c_str(), 1), 0);
 }
 
 // A drawing ezdxf wrote, cut at 90 to 99 % of its length: what comes before the cut is read and

@@ -317,6 +317,62 @@ TEST_F(KitWrite, BothReleasesReadBackInEzdxfWithACleanAudit)
     }
 }
 
+// Release 12 has no XLINE or RAY: each becomes a LINE across the drawing's extents (a RAY from
+// its point on), the extents grown to hold the point; in the DXF as ezdxf reads it and in the
+// DWG as our reader reads it. The ends lie on the extents' border, computed here by hand.
+TEST_F(KitWrite, AnXlineOfRelease12SpansTheExtents)
+{
+    adhdstru hd0;
+    ASSERT_EQ(adReadHeaderBlock(h_, &hd0), 1);
+    hd0.extmin[0] = hd0.extmin[1] = -10;
+    hd0.extmax[0] = hd0.extmax[1] = 10;
+    hd0.extmin[2] = hd0.extmax[2] = 0;
+    ASSERT_EQ(adWriteHeaderBlock(h_, &hd0), 1);
+    adenhdstru hd;
+    adenunion en;
+    const struct {
+        int type;
+        double p[2], u[2];
+        const char* line;  // the LINE's ends as the dumps give them
+    } cases[] = {
+        {AD_ENT_XLINE, {1, 1}, {0.6, 0.8}, "-7.25 -10 0 7.75 10 0"},
+        {AD_ENT_RAY, {1, 1}, {0.6, 0.8}, "1 1 0 7.75 10 0"},
+        {AD_ENT_XLINE, {0, 1}, {1, 0}, "-10 1 0 10 1 0"},
+        {AD_ENT_XLINE, {20, 0}, {-1, 0}, "20 0 0 -10 0 0"},     // the point beyond the extents
+        {AD_ENT_RAY, {10, 10}, {1, 0}, "10 10 0 11 10 0"},      // at the corner, going out: one unit
+        {AD_ENT_RAY, {-10, -10}, {1, 1}, "-10 -10 0 10 10 0"},  // from the corner across
+    };
+    for (const auto& c : cases) {
+        entity(c.type, hd, en);
+        en.xline.pt0[0] = c.p[0], en.xline.pt0[1] = c.p[1];
+        en.xline.unitvec[0] = c.u[0], en.xline.unitvec[1] = c.u[1];
+        add(model_, hd, en);
+    }
+    const fs::path dxf = dir_ / "xline12.dxf", dwg = dir_ / "xline12.dwg";
+    ASSERT_EQ(adSaveFile(h_, dxf.c_str(), AD_DXF, AD_ACAD12, 0, 6, 1, 1), 1);
+    ASSERT_EQ(adSaveFile(h_, dwg.c_str(), AD_DWG, AD_ACAD12, 0, 6, 1, 1), 1);
+    int st = -1;
+    const std::string check = dktest::run(dktest::oracle() + " check " + dxf.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << check;
+    std::vector<std::string> theirs;
+    for (const std::string& l : dktest::split_lines(check))
+        if (l.compare(0, 5, "LINE ") == 0)
+            theirs.push_back(l.substr(l.find(" : ") + 3));
+    std::vector<std::string> ours;
+    const AD_DB_HANDLE r = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(r, 0);
+    for (const std::string& l : dktest::parts(dktest::dump(r)).model)
+        if (l.compare(0, 5, "LINE ") == 0)
+            ours.push_back(l.substr(l.find(" : ") + 3));
+    adCloseFile(r);
+    ASSERT_EQ(theirs.size(), std::size(cases)) << check;
+    ASSERT_EQ(ours.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); i++) {
+        EXPECT_EQ(theirs[i], cases[i].line) << i;
+        EXPECT_EQ(ours[i], cases[i].line) << i;
+    }
+}
+
 TEST_F(KitWrite, DoublesReadBackExactly)
 {
     build();
