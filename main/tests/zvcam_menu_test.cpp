@@ -35,6 +35,71 @@ TEST(ShippedMenus, ReachThe3DCommandFamilies)
     for (int c : trois_d) EXPECT_TRUE(meca.count(c)) << "MNU_MECA.DAT lacks " << c;
 }
 
+// The pull-downs of a menu file (the entries at level 2 of ZONE_MENU under each main entry),
+// read here without the program's reader: each main label with the icon files of its entries.
+std::vector<std::pair<std::string, std::vector<std::string>>> deroulants(const fs::path& fichier)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> r;
+    std::ifstream f(fichier);
+    std::string zone;
+    int niveau = 0;
+    for (std::string l; std::getline(f, l);) {
+        const size_t d = l.find_first_not_of(" \t");
+        l = d == std::string::npos ? "" : l.substr(d);
+        if (l.rfind("#:", 0) == 0) {
+            zone = l.substr(2);
+            niveau = 0;
+            continue;
+        }
+        if (zone != "ZONE_MENU" || l.empty()) continue;
+        if (l[0] == '{') ++niveau;
+        else if (l[0] == '}') --niveau;
+        if (l.rfind("||", 0) != 0) continue;
+        std::vector<std::string> champs;
+        std::stringstream c(l);
+        for (std::string x; std::getline(c, x, '|');) champs.push_back(x);
+        if (champs.size() < 5) continue;
+        std::string icone = champs[3];
+        if (!icone.empty() && icone[0] == '@') icone.erase(0, 1);
+        if (niveau == 1) r.push_back({champs[2], {}});
+        else if (niveau == 2 && !r.empty()) r.back().second.push_back(icone);
+    }
+    return r;
+}
+
+// No two entries of a pull-down of a shipped menu show the same picture: the pixels of their
+// icon files, as ImageMagick decodes them, differ.
+TEST(ShippedMenus, EveryEntryOfAPullDownShowsAPictureOfItsOwn)
+{
+    std::map<std::string, std::string> vus;
+    const auto image = [&](const std::string& nom) -> const std::string& {
+        auto i = vus.find(nom);
+        if (i == vus.end()) {
+            const fs::path f = fs::path(ZV_DATA_DIR) / "icons" / nom;
+            std::string p;
+            if (fs::exists(f)) p = zvtest::run_program({"convert", f.string(), "-depth", "8", "rgb:-"}).out;
+            i = vus.emplace(nom, p).first;
+        }
+        return i->second;
+    };
+    size_t entrees = 0;
+    for (const char* nom : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
+        const auto d = deroulants(fs::path(ZV_DATA_DIR) / nom);
+        ASSERT_GE(d.size(), 9u) << nom;
+        for (const auto& [famille, icones] : d) {
+            std::map<std::string, std::string> par_image;
+            for (const std::string& i : icones) {
+                ++entrees;
+                const std::string& p = image(i);
+                EXPECT_EQ(p.size(), 28u * 24 * 3) << nom << ", " << famille << ": " << i << " is a picture";
+                auto [it, neuf] = par_image.emplace(p, i);
+                EXPECT_TRUE(neuf) << nom << ", " << famille << ": " << i << " shows the picture of " << it->second;
+            }
+        }
+    }
+    EXPECT_GT(entrees, 300u);
+}
+
 class MenuOnScreen : public DessinOnScreen {
 protected:
     // A title of the menu bar at x from the main window's corner, then the entry of that row.
@@ -375,12 +440,12 @@ Deroule deroule(Display* d, int x, int y, const std::vector<int>& rangs, const c
     return r;
 }
 
-// The pull-downs of 3D curves and of Solids, dragged out of the menu window: as the pointer
+// The pull-downs of 3D curves, Surfaces and Solids, dragged out of the menu window: as the pointer
 // rests on an entry, its label shows on the strip above the entries (none off them, none after
 // Escape), the main window keeps its title, and every entry shows a picture of its own.
 TEST_F(MenuOnScreen, ThePullDownNamesTheEntryUnderThePointerAndShowsEachItsOwnPicture)
 {
-    Deroule courbes, solides;
+    Deroule courbes, surfaces, solides;
     std::vector<unsigned long> repos, apres;
     bool titre_apres = false;
     const Execution r = run(
@@ -389,6 +454,8 @@ TEST_F(MenuOnScreen, ThePullDownNamesTheEntryUnderThePointerAndShowsEachItsOwnPi
              repos = invite(d, x, y);
              // 3D curves, the tenth icon: "Bezier of the points", "Ellipse", "B-spline of the points".
              courbes = deroule(d, x + 21, y + 46 + 9 * 24, {0, 6, 1}, "deroule_courbes.png");
+             // Surfaces, the eleventh: "Between two profiles", "Sphere", "Coons, four profiles".
+             surfaces = deroule(d, x + 21, y + 46 + 10 * 24, {6, 0, 11}, "deroule_surfaces.png");
              // Solids, the twelfth: "Elevation", "Union", "Cut into pieces".
              solides = deroule(d, x + 21, y + 46 + 11 * 24, {0, 13, 19}, "deroule_solides.png");
              zvtest::fake_motion(d, x + 600, y + 400);
@@ -398,9 +465,9 @@ TEST_F(MenuOnScreen, ThePullDownNamesTheEntryUnderThePointerAndShowsEachItsOwnPi
          }),
          FIN, touche(XK_n)});
     EXPECT_EQ(r.status, 0) << r.sortie;
-    for (const Deroule* p : {&courbes, &solides}) {
-        SCOPED_TRACE(p == &courbes ? "3D curves" : "Solids");
-        EXPECT_EQ(p->entrees, p == &courbes ? 23u : 33u);
+    for (const Deroule* p : {&courbes, &surfaces, &solides}) {
+        SCOPED_TRACE(p == &courbes ? "3D curves" : p == &surfaces ? "Surfaces" : "Solids");
+        EXPECT_EQ(p->entrees, p == &courbes ? 23u : p == &surfaces ? 42u : 33u);
         EXPECT_EQ(p->images, p->entrees) << "no two entries show the same picture";
         ASSERT_EQ(p->encres.size(), 3u);
         for (int k = 0; k < 3; ++k) EXPECT_GT(p->encres[size_t(k)], 20) << "a label is shown over entry " << k;
@@ -411,12 +478,16 @@ TEST_F(MenuOnScreen, ThePullDownNamesTheEntryUnderThePointerAndShowsEachItsOwnPi
         EXPECT_TRUE(p->titre_principal) << "the main window keeps its title";
         EXPECT_TRUE(p->ferme_par_echap);
     }
-    // "Ellipse" is shorter than "Bezier of the points", "Union" than "Elevation".
+    // "Ellipse" is shorter than "Bezier of the points", "Union" than "Elevation", "Sphere" than
+    // "Between two profiles".
     if (courbes.encres.size() == 3) {
         EXPECT_LT(courbes.encres[1], courbes.encres[0]);
     }
     if (solides.encres.size() == 3) {
         EXPECT_LT(solides.encres[1], solides.encres[0]);
+    }
+    if (surfaces.encres.size() == 3) {
+        EXPECT_LT(surfaces.encres[1], surfaces.encres[0]);
     }
     EXPECT_EQ(apres, repos) << "Escape then the release chose no command";
     EXPECT_TRUE(titre_apres);
