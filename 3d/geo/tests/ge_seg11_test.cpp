@@ -207,7 +207,7 @@ TEST_F(LineDialogue, ScriptsMakeTheirRecords)
 // are angles: the message line says so, whole.
 TEST_F(LineDialogue, TheSecondPromptAsksForAPointOrAnAngle)
 {
-    const char* attendu = "Second point: pick, or type the angle in degrees";
+    const char* attendu = "Second point: pick, or an angle";
     std::string vu;
     const int last = dernier_elt();
     EXPECT_EQ(joue([] { return droitegeom(211, 0); }, [&] {
