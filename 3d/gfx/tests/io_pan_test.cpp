@@ -428,7 +428,7 @@ TEST_F(Panels, ShippedLabelsThatNameTheirCodesAreShownWhole)
         int nofo;
         std::vector<std::string> libelles;
     } cas[] = {{30144, {"Radius kind 1-5 (4: ellipse)", "Cross section (kept, not used)"}},
-               {30131, {"Top picked: 3 = axis vertical"}}};
+               {30131, {"Picked top, 3: vertical"}}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nofo);
         ASSERT_GE(affiche_panel_nofo(c.nofo), 0);
