@@ -85,6 +85,8 @@ int caracteristiques_plan_fenetre(int* fen, int* nplan);
 // Continuation of the last element (cas 0 lines, arcs and curves, 1 blocks): 1 with the element,
 // the modifier of its end and that end; 0 when off, not continuable or not computable.
 int suite_digit(int cas, int* p0, int* m0, double* pt0);
+// 1 when continuation is switched off where it would start at the end of the element drawn last.
+int suite_coupee(int cas);
 // Cursor point pd of window fen into a point of plane np1 (pd and pt may be one array); 1, or 0
 // when the window's frame cannot be projected into that plane.
 int point_projete_fen_forcee(int fen, int np1, double* pd, double* pt);

@@ -22,3 +22,5 @@ void grx_change_couleur_curseur(int c, int couleur);
 int grx_recup_curseur_graphique();
 void grx_init_fenetre(GRX_FENETRE* f);
 int grx_cree_fenetre(GRX_FENETRE* f);
+// The text of a message window (type 5), whatever its length; nothing for another window.
+void grx_change_message_fenetre(int n, const char* texte);

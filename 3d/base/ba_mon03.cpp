@@ -233,6 +233,17 @@ int suite_digit(int cas, int* p0, int* m0, double* pt0)
     return 1;
 }
 
+int suite_coupee(int cas)
+{
+    if (bstate[BS_SUITE]) return 0;
+    bstate[BS_SUITE] = 1;
+    int p = -1, m = 0;
+    double pt[3] = {0, 0, 0};
+    const int r = suite_digit(cas, &p, &m, pt);
+    bstate[BS_SUITE] = 0;
+    return r;
+}
+
 int point_projete_fen_forcee(int fen, int np1, double* pd, double* pt)
 {
     if (!fenetre_connue(fen)) return 0;

@@ -891,21 +891,29 @@ int monit_fin_fichier_en_cours(void)
     char repertoire[LONG_SSTATE], nom[LONG_SSTATE], genre[8];
     get_caracs_fichier_bdd_annexe(repertoire, nom, genre);
     char message[256] = "", texte[400], boutons[256] = "";
+    litmess(1313, 0, boutons);
+    if (!boutons[0])
+        strcpy(boutons, "-Yes-No-Cancel");
     if (nom[0]) {
         char adresse[TAILLE_ADRESSE_FIC] = "";
-        compose_adresse_fichier(repertoire, nom, adresse);
-        if (strlen(adresse) > 50)
-            adresse[49] = 0;
+        // The directory's own closing '/' is not doubled.
+        char dossier[LONG_SSTATE];
+        snprintf(dossier, sizeof dossier, "%s", repertoire);
+        for (size_t l = strlen(dossier); l > 1 && dossier[l - 1] == '/'; --l)
+            dossier[l - 1] = 0;
+        compose_adresse_fichier(dossier, nom, adresse);
         litmess(1312, 0, message);
-        if (snprintf(texte, sizeof texte, "%s < %s >", message[0] ? message : "Saves changes to", adresse) < 0)
+        const char* debut = message[0] ? message : "Saves changes to";
+        // The question and its answers hold 80 characters: a longer path gives up its start,
+        // never its name.
+        const size_t place = 80 - std::min<size_t>(strlen(debut) + 5 + strlen(boutons), 60), l = strlen(adresse);
+        if (snprintf(texte, sizeof texte, "%s < %s%s >", debut, l > place ? "..." : "",
+                     l > place ? adresse + l - (place - 3) : adresse) < 0)
             texte[0] = 0;
     } else {
         litmess(1314, 0, message);
         snprintf(texte, sizeof texte, "%s", message[0] ? message : "Saves changes to the current file");
     }
-    litmess(1313, 0, boutons);
-    if (!boutons[0])
-        strcpy(boutons, "-Yes-No-Cancel");
     int r = 0, choix = 0, fenetre = 0;
     do {
         r = question_mess_str(texte, boutons, &fenetre, &choix);

@@ -42,6 +42,8 @@ namespace {
 
 // The history record holds 500 points.
 constexpr int POINTS_HISTOIRE = 500;
+// The first point from the last end, and with continuation switched off (group 0).
+constexpr int MESS_COURBE_SUITE = 1401, MESS_COURBE_SANS_SUITE = 1403;
 constexpr double VECTEUR_LIBRE = 1e15;
 
 // What a function code asks for: the construction (1 Bezier of the points, 2 B-spline of the
@@ -144,7 +146,16 @@ int etape_point(Dialogue& d)
     int fen = 0, nv = 0;
     double x = 0, y = 0, vals[NB_VAL_ENTREE] = {};
     init_mask_flying_enculator(0, 1, 0, -1, 0, 1);
-    const int r = entreedvnm(6, 4, &mp.m, &fen, &x, &y, vals, &nv);
+    // The first point names the continuation and the middle button that switches it.
+    int message = 6, groupe = 4;
+    if (d.n == 0 && bstate[BS_SUITE] && istate[IS_ELEMENT_SUITE] != MAXELT_gen) {
+        int e = 0, m = 0;
+        double pt[3] = {0, 0, 0};
+        if (suite_digit(0, &e, &m, pt)) message = MESS_COURBE_SUITE, groupe = 0;
+    } else if (d.n == 0 && suite_coupee(0)) {
+        message = MESS_COURBE_SANS_SUITE, groupe = 0;
+    }
+    const int r = entreedvnm(message, groupe, &mp.m, &fen, &x, &y, vals, &nv);
     annule_mask_flying_enculator();
     if (r == RETOUR) {
         if (d.n > 0) {

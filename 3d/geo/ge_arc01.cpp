@@ -49,7 +49,7 @@ bool Recree = false;
 
 // The arc's first prompt: a free start, or the end while continuation starts the arc at the last
 // end.
-constexpr int MESS_POINT = 229, MESS_SUITE = 1348;
+constexpr int MESS_POINT = 229, MESS_SUITE = 1401, MESS_POINT_SANS_SUITE = 1402;
 constexpr int ITEM_B = 2, ITEM_R = 4;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
@@ -927,7 +927,8 @@ void arc_etape_12(DARC& d)
     int e_suite = -1, m_suite = 0;
     double p_suite[3] = {0, 0, 0};
     const bool suite = depart && suite_digit(0, &e_suite, &m_suite, p_suite);
-    SAISIE s = demande(suite ? MESS_SUITE : MESS_POINT, d.nofo, &d.mire);
+    SAISIE s = demande(suite ? MESS_SUITE : depart && suite_coupee(0) ? MESS_POINT_SANS_SUITE : MESS_POINT, d.nofo,
+                       &d.mire);
     if (s.r == RETOUR) {
         oublie_depart(d);
         return;

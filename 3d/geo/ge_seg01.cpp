@@ -46,7 +46,10 @@ namespace {
 constexpr int FIN = 99;
 // The prompts of the two points: a free point, an end typed from the start, and the first
 // answer while continuation takes the last end as the start.
-constexpr int MESS_POINT = 229, MESS_RELATIF = 1345, MESS_SUITE = 1344;
+constexpr int MESS_POINT = 229, MESS_RELATIF = 1345;
+// The first input when continuation applies, and when it is switched off: each names the
+// middle button that switches it.
+constexpr int MESS_SUITE = 1401, MESS_POINT_SANS_SUITE = 1402;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
 bool obstacle_code(int nofo) { return nofo == 229 || nofo == 239; }
@@ -203,7 +206,9 @@ void etape_entree(MONIT& m)
     init_mask_flying_enculator(m.nofo, 1, 0, -1, 0, 1);
     double x = 0, y = 0, val[9] = {0};
     int nb = 0;
-    const int message = !origine ? MESS_POINT : m.numques == 1 ? MESS_SUITE : MESS_RELATIF;
+    const int message = origine ? (m.numques == 1 ? MESS_SUITE : MESS_RELATIF)
+                        : m.numques == 1 && suite_coupee(m.bloc) ? MESS_POINT_SANS_SUITE
+                                                                 : MESS_POINT;
     const int r = entreedvnm(message, 0, &m.mire, &fen, &x, &y, val, &nb);
     annule_mask_flying_enculator();
     if (origine) rstate[RS_ORIGINE_GRILLE_X] = gx, rstate[RS_ORIGINE_GRILLE_Y] = gy;

@@ -58,6 +58,8 @@ namespace {
 bool Recree = false;
 
 constexpr int FIN = 99;
+// The second input of a line after a point: a point picked, or an angle typed.
+constexpr int MESS_SECOND = 1400;
 constexpr int ITEM_B = 2, ITEM_R = 4;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
@@ -273,7 +275,7 @@ void etape2(MONI_DROITE& m)
     prepare_mire(m, 3);
     m.b_tog = bstate[BS_ABSOLU_SEGMENT];
     init_mask_flying_enculator(m.nofo, 1, 214, -1, 0, 1);
-    const int r = entreedvnm(49, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba, &m.iclavier2);
+    const int r = entreedvnm(MESS_SECOND, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba, &m.iclavier2);
     annule_mask_flying_enculator();
     if (reponse_non_clic(m, r, rstate[RS_ANGLE_DEPART_BLOC], FIN)) return;
     if (clic_consomme(m, 2)) return;

@@ -544,6 +544,8 @@ Activation route(const _GRX_EVENEMENT& ev, ENTREE* e)
     case GRX_EVT_SORTIE:
         if (test_fenetre_opengl(ev.sortie.nofen))
             gere_action_opengl(ev);
+        else
+            gere_action_menu(ev, e);
         return CONTINUE;
     default: return CONTINUE;
     }

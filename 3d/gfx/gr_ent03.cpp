@@ -17,13 +17,19 @@ namespace {
 int Td_Clic = 0;
 
 const int SEPARATEUR_QUESTION = '-';
+// The separator of a question composed of a text and its answers, so that the text may hold a
+// '-' of its own (a file's path).
+const int SEPARATEUR_COMPOSE = '\x1f';
 const int LONG_QUESTION = 80;
+// The prompt while a question waits.
+const int MESS_QUESTION = 1404;
 
 struct Question {
     int nofo_panel = -1;
     int demande = 0;
     const PARAM_MIRE* mire = nullptr;  // picker variants
     bool curseur = true;               // cursor shape 5 while the question waits
+    int separateur = SEPARATEUR_QUESTION;
 };
 
 // The question loop: shown until answered, asked again after a function run at once.
@@ -31,7 +37,7 @@ int pose_question(const Question& q, const char* texte, int* fenetre, int* repon
                   double* yu = nullptr, int* drapeau = nullptr)
 {
     int forme = grx_recup_curseur_graphique();
-    dispm(447, 0);
+    dispm(MESS_QUESTION, 0);
     if (q.curseur)
         change_curseur_graphique(5);
     int code = 0;
@@ -40,7 +46,7 @@ int pose_question(const Question& q, const char* texte, int* fenetre, int* repon
         memset(&e, 0, sizeof e);
         e.nofo_panel = q.nofo_panel;
         e.demande = q.demande;
-        e.separateur = SEPARATEUR_QUESTION;
+        e.separateur = q.separateur;
         snprintf(e.chaine, sizeof e.chaine, "%s", texte);
         if (q.mire) {
             mactuel = *q.mire;
@@ -122,7 +128,8 @@ int question_mess_panel(int code_panel, int message, int groupe, int* fenetre, i
 int question_mess_str(const char* texte, const char* reponses, int* fenetre, int* reponse)
 {
     // Composed in a buffer of its own, the question cut so that it and the answers make 80
-    // characters; a separator in the question becomes a blank.
+    // characters; the answers' separators become one the question cannot hold, so that a '-'
+    // of the question stays in it.
     const char* t = texte ? texte : "";
     const char* r = reponses ? reponses : "";
     int lt = static_cast<int>(strlen(t)), lr = static_cast<int>(strlen(r));
@@ -134,11 +141,15 @@ int question_mess_str(const char* texte, const char* reponses, int* fenetre, int
     memcpy(compose, t, static_cast<size_t>(lt));
     compose[lt] = 0;
     for (char* p = compose; *p; p++)
-        if (*p == SEPARATEUR_QUESTION)
+        if (*p == SEPARATEUR_COMPOSE)
             *p = ' ';
     snprintf(compose + lt, sizeof compose - static_cast<size_t>(lt), "%s", r);
+    for (char* p = compose + lt; *p; p++)
+        if (*p == SEPARATEUR_QUESTION)
+            *p = static_cast<char>(SEPARATEUR_COMPOSE);
     Question q;
     q.demande = DEM_FONCTION | DEM_QUESTION_ICONE;
+    q.separateur = SEPARATEUR_COMPOSE;
     return pose_question(q, compose, fenetre, reponse);
 }
 

@@ -65,6 +65,9 @@ int ouvre_fenetre_erreur(const char* texte)
     if (!titre[0] || titre[0] == ' ')
         litmess(TITRE_ERREUR_SYSTEME, 0, titre);
     no_fen_err = open_fenetre_negative(x, x + lar, y, y + hau, 5, 28, -1, 12, titre, copie, 4);
+    // The window's record holds 79 characters of the text: the window shows it whole.
+    if (no_fen_err != FEN_NON_OUVERTE)
+        grx_change_message_fenetre(get_nofen_systeme(no_fen_err), copie);
     return no_fen_err;
 }
 

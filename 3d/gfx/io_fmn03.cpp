@@ -27,6 +27,7 @@ int Memo_x = 0, Memo_y = 0, Ind_bou = -1;
 int PosX = 0, PosY = 0, LarF = 0, HauF = 0;
 char Bmire = 0;
 int Memo_nofen1 = -1;
+int Bou_libelle_view = -1;
 int Memonobou = -1, Memono_fo = -1, Memonofen = -1;
 
 namespace {
@@ -471,6 +472,10 @@ static void detruit_fenetre_deroulant(FEN_DEROU* f)
             Memonobou = -1;
         grx_libere_indice_objet_bout(f->nobou[i]);
     }
+    if (f == &Fen_view && Bou_libelle_view >= 0) {
+        grx_libere_indice_objet_bout(Bou_libelle_view);
+        Bou_libelle_view = -1;
+    }
     if (est_incrustee(f))
         grx_detruit_fenetre_fille(f->nofen);
     else
@@ -547,12 +552,20 @@ int affiche_fenetre_view(FEN_DEROU* derou, int x, int y)
     int ix = grx_recup_taille_icone_x(), iy = grx_recup_taille_icone_y();
     int colonnes = Fen_menu.orientation == 1 ? n : 2;
     int lignes = Fen_menu.orientation == 1 ? 1 : (n + 1) / 2;
+    // The label strip, above a row of icons and below two columns, is as wide as the longest
+    // label of the entries.
+    int plus_long = 0;
+    for (int i = 0; i < n; i++)
+        plus_long = std::max(plus_long, int(strlen(derou->nom_fonction[i])));
+    const int hs = hauteur_libelle_view();
+    const int ls = (plus_long + 1) * std::max(grx_recup_lar_carac_alpha(), 1) + 2 * MARGE_LIBELLE_VIEW;
+    const bool en_haut = Fen_menu.orientation == 1;
     GRX_FENETRE w;
     grx_init_fenetre(&w);
-    w.droite = colonnes * ix;
-    w.haut = lignes * iy;
+    w.droite = std::max(colonnes * ix, ls);
+    w.haut = lignes * iy + hs;
     w.x = x;
-    w.y = Fen_menu.orientation == 1 ? y : y + iy - w.haut;
+    w.y = en_haut ? y : y + iy - w.haut;
     w.type = 1;
     w.attrib = 29;
     w.fen_mere = grx_recup_nofen_principale();
@@ -562,15 +575,40 @@ int affiche_fenetre_view(FEN_DEROU* derou, int x, int y)
         return -1;
     Fen_view.nofen = w.nofen;
     Fen_view.visible = 1;
+    const int y0 = en_haut ? hs : 0;
+    GRX_BOUTON b;
+    grx_init_bouton(&b);
+    b.type = 16;
+    b.attrib = 0x11;
+    b.fen_mere = w.nofen;
+    b.x = MARGE_LIBELLE_VIEW;
+    b.y = en_haut ? 0 : lignes * iy;
+    b.largeur = w.droite - 2 * MARGE_LIBELLE_VIEW;
+    b.hauteur = hs;
+    b.no_fo = -1;
+    b.titre[0] = ' ';
+    b.titre[1] = 0;
+    Bou_libelle_view = grx_cree_bouton(&b) == 0 ? b.nobou : -1;
     // Only the button numbers are the view window's own; the entries stay the pull-down's.
     int faits = 0;
     for (int i = 0; i < n; i++) {
-        Fen_view.nobou[i] = cree_bouton_entree(*derou, i, w.nofen, (i % colonnes) * ix, (i / colonnes) * iy, false);
+        Fen_view.nobou[i] = cree_bouton_entree(*derou, i, w.nofen, (i % colonnes) * ix, (i / colonnes) * iy + y0, false);
         if (Fen_view.nobou[i] >= 0)
             faits++;
     }
     Fen_view.nb_boutons = faits;
     return 0;
+}
+
+int hauteur_libelle_view(void) { return std::max(grx_recup_hau_carac_alpha(), 10) + 6; }
+
+void affiche_libelle_view(const char* texte)
+{
+    if (Bou_libelle_view < 0)
+        return;
+    char t[64];
+    snprintf(t, sizeof t, "%s", texte && texte[0] ? texte : " ");
+    grx_change_texte(Bou_libelle_view, t);
 }
 
 int calcule_position_deroulant(FEN_DEROU* menu, FEN_DEROU*, int i, int* x, int* y)

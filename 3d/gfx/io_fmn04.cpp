@@ -18,6 +18,7 @@ namespace {
 
 // The mouse has to move this far from the press, in x or in y, to start a drag.
 const int SEUIL_DRAG = 4;
+const int TOUCHE_ECHAP = 27;
 const int PLACE_COULEURS = 10;
 
 // The button pressed when Debut_appel became 1: with the pointer held, the motion events name the
@@ -183,12 +184,59 @@ int relache(const GRX_DIGIT& d, ENTREE* entree)
     return 0;
 }
 
-void titre_survol(int nofen, int nofo)
+// The label of the entry of button nobou in window nofen: its own, for a code the menus carry
+// under several labels; the first label of the code otherwise.
+void libelle_entree(int nofen, int nobou, int nofo, char* texte)
 {
-    char texte[40] = "";
+    texte[0] = 0;
+    if (nobou < 0)
+        return;
+    FEN_DEROU* f = fenetre_menu_de(nofen);
+    int i = f ? recherche_indice_bouton_dans_derou(*f, nobou) : -1;
+    const FEN_DEROU* entrees = f == &Fen_view ? (Fen_derou1 && Ind_bou >= 0 ? &Fen_derou1[Ind_bou] : nullptr) : f;
+    if (entrees && i >= 0 && i < entrees->nb_boutons && entrees->nom_fonction[i][0]) {
+        snprintf(texte, 40, "%s", entrees->nom_fonction[i]);
+        return;
+    }
     recup_info_bouton_menu_derou(nofo, texte);
-    int cible = nofen == Fen_view.nofen && Fen_menu.nofen != -1 ? Fen_menu.nofen : nofen;
-    grx_change_titre_fenetre(cible, texte);
+}
+
+// The title a menu window shows when no label is on it: a blank, or the main window's title
+// for the menu and tool windows that are children of the main window.
+void titre_repos(int nofen)
+{
+    char titre[256] = " ";
+    if ((nofen == Fen_menu.nofen && est_incrustee(&Fen_menu)) || (nofen == Fen_tool.nofen && est_incrustee(&Fen_tool)))
+        recup_chaine_copyright(titre);
+    grx_change_titre_fenetre(nofen, titre);
+}
+
+// The label shown by hovering goes: the strip of the view window is blanked, the title of
+// another menu window put back.
+void efface_survol(void)
+{
+    if (Memo_nofen1 == -1)
+        return;
+    if (Memo_nofen1 == Fen_view.nofen)
+        affiche_libelle_view("");
+    else
+        titre_repos(Memo_nofen1);
+    Memo_nofen1 = -1;
+}
+
+// The label of the entry under the pointer, where the user looks: on the strip of the view
+// window, in the title of any other menu window.
+void titre_survol(const GRX_DIGIT& d)
+{
+    if (Memo_nofen1 != d.nofen)
+        efface_survol();
+    char texte[40] = "";
+    libelle_entree(d.nofen, d.nobou, d.no_fo, texte);
+    if (d.nofen == Fen_view.nofen)
+        affiche_libelle_view(texte);
+    else
+        grx_change_titre_fenetre(d.nofen, texte[0] ? texte : const_cast<char*>(" "));
+    Memo_nofen1 = d.nofen;
 }
 
 void debut_drag(int i)
@@ -244,8 +292,7 @@ int mouvement(const GRX_DIGIT& d)
         debut_drag(i);
     }
     if (test_fenetre_deroulant(d.nofen)) {
-        titre_survol(d.nofen, d.no_fo);
-        Memo_nofen1 = d.nofen;
+        titre_survol(d);
         if (d.no_fo != courant && d.nobou != Memonobou) {
             if (d.nobou >= 0)
                 grx_enfonce_bouton(d.nobou);
@@ -257,13 +304,28 @@ int mouvement(const GRX_DIGIT& d)
         }
         return 0;
     }
-    if (Memo_nofen1 != -1 && Memo_nofen1 != d.nofen) {
-        char titre[256] = " ";
-        if ((Memo_nofen1 == Fen_menu.nofen || Memo_nofen1 == Fen_tool.nofen) && est_incrustee(&Fen_menu))
-            recup_chaine_copyright(titre);
-        grx_change_titre_fenetre(Memo_nofen1, titre);
-        Memo_nofen1 = -1;
-    }
+    if (Memo_nofen1 != d.nofen)
+        efface_survol();
+    return 0;
+}
+
+// The pointer left a button of a menu window: its label goes until the pointer rests on another.
+int sortie(const GRX_DIGIT& d)
+{
+    if (d.nobou >= 0 && test_fenetre_deroulant(d.nofen) && d.nofen == Memo_nofen1)
+        efface_survol();
+    return 0;
+}
+
+// Escape ends a drag and takes the label away.
+int touche(const GRX_DIGIT& d)
+{
+    if (d.carac != TOUCHE_ECHAP)
+        return 0;
+    if (Debut_appel == 2)
+        abandonne_drag();
+    Debut_appel = 0;
+    efface_survol();
     return 0;
 }
 
@@ -354,8 +416,15 @@ int gere_action_menu_derou(_GRX_EVENEMENT ev, ENTREE* entree)
 {
     if (!Fen_derou1)
         return 0;
-    const GRX_DIGIT& d = ev.souris_bouge;
+    // The label strip of the view window is no entry: the pointer on it is on the background.
+    GRX_DIGIT d = ev.souris_bouge;
+    if (d.nobou >= 0 && d.nobou == Bou_libelle_view) {
+        d.nobou = -1;
+        d.no_fo = -1;
+    }
     switch (ev.type_evenement) {
+    case GRX_EVT_SORTIE: return sortie(d);
+    case GRX_EVT_TOUCHE: return touche(ev.carac_appui);
     case GRX_EVT_FONCTION: return active(d);
     case GRX_EVT_APPUI: return appui(d);
     case GRX_EVT_RELACHE: return relache(d, entree);

@@ -19,11 +19,17 @@ GX_INTERNE extern int Memo_x, Memo_y, Ind_bou;
 GX_INTERNE extern int PosX, PosY, LarF, HauF;
 GX_INTERNE extern char Bmire;
 GX_INTERNE extern int Memo_nofen1;
+// The label strip of the view window, which names the entry under the pointer; -1 when none.
+GX_INTERNE extern int Bou_libelle_view;
+#define MARGE_LIBELLE_VIEW 4
 
 GX_INTERNE int ouvre_fenetre_deroulant(int genre, FEN_DEROU* fenetre, int x, int y);
 GX_INTERNE int ferme_fenetre_deroulant(FEN_DEROU* fenetre);
 GX_INTERNE int reouvre_fenetre_deroulant(FEN_DEROU* fenetre);
 GX_INTERNE int affiche_fenetre_view(FEN_DEROU* derou, int x, int y);
+GX_INTERNE int hauteur_libelle_view(void);
+// The label strip of the view window shows the text (a blank when it is empty).
+GX_INTERNE void affiche_libelle_view(const char* texte);
 GX_INTERNE int calcule_position_deroulant(FEN_DEROU* menu, FEN_DEROU* derou, int i, int* x, int* y);
 GX_INTERNE int recherche_indice_bouton_dans_derou(const FEN_DEROU& f, int nobou);
 GX_INTERNE int recup_position_fenetre_menu_derou(FEN_DEROU* f, int* x, int* y);

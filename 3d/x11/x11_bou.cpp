@@ -926,7 +926,10 @@ void grx_gere_evenements_bouton(Widget w, XtPointer client, XEvent* e, Boolean*)
             grx_selectionne_champ_focus(s->nobou);
         break;
     }
-    case LeaveNotify: commun(GRX_EVT_SORTIE); break;
+    case LeaveNotify:
+        // A grab taken or given back at a press or a release moves no pointer.
+        if (e->xcrossing.mode == NotifyNormal) commun(GRX_EVT_SORTIE);
+        break;
     case EnterNotify: commun(GRX_EVT_ENTREE); break;
     case Expose:
         if (s->type == 1024) grx_affiche_bitmap_backingstore_bouton(s->nobou);

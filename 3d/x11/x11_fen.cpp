@@ -692,3 +692,12 @@ int grx_cree_fenetre(GRX_FENETRE* f)
     }
     return 0;
 }
+
+void grx_change_message_fenetre(int n, const char* texte)
+{
+    Widget w = grx_recup_objet_fen(n);
+    if (!w || !XmIsMessageBox(w)) return;
+    XmString m = chaine_composee(texte ? texte : "");
+    XtVaSetValues(w, XmNmessageString, m, nullptr);
+    XmStringFree(m);
+}

@@ -35,6 +35,71 @@ TEST(ShippedMenus, ReachThe3DCommandFamilies)
     for (int c : trois_d) EXPECT_TRUE(meca.count(c)) << "MNU_MECA.DAT lacks " << c;
 }
 
+// The pull-downs of a menu file (the entries at level 2 of ZONE_MENU under each main entry),
+// read here without the program's reader: each main label with the icon files of its entries.
+std::vector<std::pair<std::string, std::vector<std::string>>> deroulants(const fs::path& fichier)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> r;
+    std::ifstream f(fichier);
+    std::string zone;
+    int niveau = 0;
+    for (std::string l; std::getline(f, l);) {
+        const size_t d = l.find_first_not_of(" \t");
+        l = d == std::string::npos ? "" : l.substr(d);
+        if (l.rfind("#:", 0) == 0) {
+            zone = l.substr(2);
+            niveau = 0;
+            continue;
+        }
+        if (zone != "ZONE_MENU" || l.empty()) continue;
+        if (l[0] == '{') ++niveau;
+        else if (l[0] == '}') --niveau;
+        if (l.rfind("||", 0) != 0) continue;
+        std::vector<std::string> champs;
+        std::stringstream c(l);
+        for (std::string x; std::getline(c, x, '|');) champs.push_back(x);
+        if (champs.size() < 5) continue;
+        std::string icone = champs[3];
+        if (!icone.empty() && icone[0] == '@') icone.erase(0, 1);
+        if (niveau == 1) r.push_back({champs[2], {}});
+        else if (niveau == 2 && !r.empty()) r.back().second.push_back(icone);
+    }
+    return r;
+}
+
+// No two entries of a pull-down of a shipped menu show the same picture: the pixels of their
+// icon files, as ImageMagick decodes them, differ.
+TEST(ShippedMenus, EveryEntryOfAPullDownShowsAPictureOfItsOwn)
+{
+    std::map<std::string, std::string> vus;
+    const auto image = [&](const std::string& nom) -> const std::string& {
+        auto i = vus.find(nom);
+        if (i == vus.end()) {
+            const fs::path f = fs::path(ZV_DATA_DIR) / "icons" / nom;
+            std::string p;
+            if (fs::exists(f)) p = zvtest::run_program({"convert", f.string(), "-depth", "8", "rgb:-"}).out;
+            i = vus.emplace(nom, p).first;
+        }
+        return i->second;
+    };
+    size_t entrees = 0;
+    for (const char* nom : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
+        const auto d = deroulants(fs::path(ZV_DATA_DIR) / nom);
+        ASSERT_GE(d.size(), 9u) << nom;
+        for (const auto& [famille, icones] : d) {
+            std::map<std::string, std::string> par_image;
+            for (const std::string& i : icones) {
+                ++entrees;
+                const std::string& p = image(i);
+                EXPECT_EQ(p.size(), 28u * 24 * 3) << nom << ", " << famille << ": " << i << " is a picture";
+                auto [it, neuf] = par_image.emplace(p, i);
+                EXPECT_TRUE(neuf) << nom << ", " << famille << ": " << i << " shows the picture of " << it->second;
+            }
+        }
+    }
+    EXPECT_GT(entrees, 300u);
+}
+
 class MenuOnScreen : public DessinOnScreen {
 protected:
     // A title of the menu bar at x from the main window's corner, then the entry of that row.
@@ -127,8 +192,9 @@ TEST_F(MenuOnScreen, TheArchitecturalDoorIconStartsTheOpening)
 {
     std::vector<unsigned long> repos, porte;
     // The eighth icon of the architectural menu window, Building (the wall), dragged: its pull-down
-    // opens over it, the door beside the wall, where the button is released. The opening command then asks for a wall's edge: the
-    // prompt is no longer the menu's, and the main window is titled with the command.
+    // opens over it, the door beside the wall, where the button is released. The opening command
+    // then asks for a wall's edge: the prompt is no longer the menu's, and the main window keeps
+    // its title (the label of the door was on the pull-down's strip).
     const int y = 46 + 7 * 24;
     const Geste vers_porte = tire(21, y, [y](Display* d, int cx, int cy, int* ex, int* ey) {
         for (int i = 0; i < 50 && !menu_deroule(d); ++i) usleep(100000);
@@ -139,7 +205,7 @@ TEST_F(MenuOnScreen, TheArchitecturalDoorIconStartsTheOpening)
     std::vector<Geste> g = {regarde([&](Display* d, int x, int y) { repos = invite(d, x, y); }), vers_porte,
                             regarde([&](Display* d, int x, int y) {
                                 usleep(800000);
-                                porte = invite(d, x, y, "Door");
+                                porte = invite(d, x, y);
                                 photo("menu_porte");
                             }),
                             touche(XK_Escape), FIN, touche(XK_n)};
@@ -277,6 +343,154 @@ TEST_F(MenuOnScreen, TheZoomIconZoomsAsTheViewMenuDoes)
     EXPECT_EQ(z[1].invite, z[0].invite) << "the icon's prompt is the menu's";
     EXPECT_NEAR(z[1].s_apres, z[0].s_apres, 2.0 / 70) << "the icon's view is the menu's";
     EXPECT_NEAR(z[1].rangee, z[0].rangee, 1);
+}
+
+// The pull-down of a drag: the viewable top-level window of one row of icons and its strip,
+// wider than 300 pixels; an empty place when none shows.
+Place vue_deroulee(Display* d)
+{
+    Place r;
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb && !r.w; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                a.height < 80)
+                r = place(d, enfants[i]);
+        }
+        if (enfants) XFree(enfants);
+    }
+    return r;
+}
+
+// The pixels of a rectangle of the screen, row after row.
+std::vector<unsigned long> pixels_de(Display* d, int x, int y, int l, int h)
+{
+    std::vector<unsigned long> p;
+    if (l <= 0 || h <= 0) return p;
+    Image im(d, x, y, l, h);
+    for (int j = 0; j < h && im.ok(); ++j)
+        for (int i = 0; i < l; ++i) p.push_back(im.pixel(x + i, y + j));
+    return p;
+}
+
+// Pixels that are not the most frequent colour: the ink.
+int encre(const std::vector<unsigned long>& p)
+{
+    std::map<unsigned long, int> n;
+    for (unsigned long v : p) n[v]++;
+    int fond = 0;
+    for (auto& [v, k] : n) fond = std::max(fond, k);
+    return int(p.size()) - fond;
+}
+
+// What a user sees of a pull-down dragged from a main icon of the menu window: the entries it
+// shows, the label strip above them with the entry under the pointer named, and the title of
+// the main window meanwhile.
+struct Deroule {
+    size_t entrees = 0, images = 0;     // entries, and how many different pictures among them
+    std::vector<int> encres;            // ink of the strip over the entries looked at
+    std::vector<std::vector<unsigned long>> bandeaux;
+    int encre_hors = -1;                // ink of the strip with the pointer off the entries
+    bool titre_principal = false;       // the main window keeps its title
+    bool ferme_par_echap = false;
+};
+
+Deroule deroule(Display* d, int x, int y, const std::vector<int>& rangs, const char* photo_nom)
+{
+    Deroule r;
+    presse_et_deroule(d, x, y);
+    const std::vector<Place> e = entrees_deroulees(d);
+    const Place v = vue_deroulee(d);
+    r.entrees = e.size();
+    if (e.empty() || !v.w) {
+        zvtest::fake_button(d, 1, false);
+        return r;
+    }
+    // The strip over the entries, inside the window's frame.
+    const int haut = 18, gauche = e[0].x + 2, large = e.back().x + e.back().l - 2 - gauche, dessus = e[0].y - 19;
+    for (int k : rangs) {
+        if (k >= int(e.size())) continue;
+        zvtest::fake_motion(d, e[size_t(k)].x + e[size_t(k)].l / 2 - 2, e[size_t(k)].y + e[size_t(k)].h / 2);
+        usleep(100000);
+        zvtest::fake_motion(d, e[size_t(k)].x + e[size_t(k)].l / 2, e[size_t(k)].y + e[size_t(k)].h / 2);
+        usleep(600000);
+        r.bandeaux.push_back(pixels_de(d, gauche, dessus, large, haut));
+        r.encres.push_back(encre(r.bandeaux.back()));
+        if (k == rangs.front()) capture(DisplayString(d), photo_nom);
+    }
+    r.titre_principal = fenetre(d, DefaultRootWindow(d), "Copyright") != 0;
+    // The pointer on the strip itself, off the entries: no label and no entry lit; every
+    // entry's picture then read.
+    zvtest::fake_motion(d, v.x + v.l / 2, dessus + 4);
+    usleep(100000);
+    zvtest::fake_motion(d, v.x + v.l / 2 + 1, dessus + 4);
+    usleep(600000);
+    r.encre_hors = encre(pixels_de(d, gauche, dessus, large, haut));
+
+    std::set<std::vector<unsigned long>> vues;
+    for (const Place& p : e) vues.insert(pixels_de(d, p.x + 2, p.y + 2, p.l - 4, p.h - 4));
+    r.images = vues.size();
+    // Escape, the button still held: the pull-down goes and the release chooses nothing.
+    zvtest::fake_key(d, XK_Escape);
+    r.ferme_par_echap = attend([&] { return !vue_deroulee(d).w; });
+    zvtest::fake_button(d, 1, false);
+    usleep(500000);
+    return r;
+}
+
+// The pull-downs of 3D curves, Surfaces and Solids, dragged out of the menu window: as the pointer
+// rests on an entry, its label shows on the strip above the entries (none off them, none after
+// Escape), the main window keeps its title, and every entry shows a picture of its own.
+TEST_F(MenuOnScreen, ThePullDownNamesTheEntryUnderThePointerAndShowsEachItsOwnPicture)
+{
+    Deroule courbes, surfaces, solides;
+    std::vector<unsigned long> repos, apres;
+    bool titre_apres = false;
+    const Execution r = run(
+        "-m", "",
+        {regarde([&](Display* d, int x, int y) {
+             repos = invite(d, x, y);
+             // 3D curves, the tenth icon: "Bezier of the points", "Ellipse", "B-spline of the points".
+             courbes = deroule(d, x + 21, y + 46 + 9 * 24, {0, 6, 1}, "deroule_courbes.png");
+             // Surfaces, the eleventh: "Between two profiles", "Sphere", "Coons, four profiles".
+             surfaces = deroule(d, x + 21, y + 46 + 10 * 24, {6, 0, 11}, "deroule_surfaces.png");
+             // Solids, the twelfth: "Elevation", "Union", "Cut into pieces".
+             solides = deroule(d, x + 21, y + 46 + 11 * 24, {0, 13, 19}, "deroule_solides.png");
+             zvtest::fake_motion(d, x + 600, y + 400);
+             usleep(800000);
+             apres = invite(d, x, y);
+             titre_apres = fenetre(d, DefaultRootWindow(d), "Copyright") != 0;
+         }),
+         FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    for (const Deroule* p : {&courbes, &surfaces, &solides}) {
+        SCOPED_TRACE(p == &courbes ? "3D curves" : p == &surfaces ? "Surfaces" : "Solids");
+        EXPECT_EQ(p->entrees, p == &courbes ? 23u : p == &surfaces ? 42u : 33u);
+        EXPECT_EQ(p->images, p->entrees) << "no two entries show the same picture";
+        ASSERT_EQ(p->encres.size(), 3u);
+        for (int k = 0; k < 3; ++k) EXPECT_GT(p->encres[size_t(k)], 20) << "a label is shown over entry " << k;
+        EXPECT_NE(p->bandeaux[0], p->bandeaux[1]);
+        EXPECT_NE(p->bandeaux[1], p->bandeaux[2]);
+        EXPECT_NE(p->bandeaux[0], p->bandeaux[2]);
+        EXPECT_EQ(p->encre_hors, 0) << "no label off the entries";
+        EXPECT_TRUE(p->titre_principal) << "the main window keeps its title";
+        EXPECT_TRUE(p->ferme_par_echap);
+    }
+    // "Ellipse" is shorter than "Bezier of the points", "Union" than "Elevation", "Sphere" than
+    // "Between two profiles".
+    if (courbes.encres.size() == 3) {
+        EXPECT_LT(courbes.encres[1], courbes.encres[0]);
+    }
+    if (solides.encres.size() == 3) {
+        EXPECT_LT(solides.encres[1], solides.encres[0]);
+    }
+    if (surfaces.encres.size() == 3) {
+        EXPECT_LT(surfaces.encres[1], surfaces.encres[0]);
+    }
+    EXPECT_EQ(apres, repos) << "Escape then the release chose no command";
+    EXPECT_TRUE(titre_apres);
 }
 
 }  // namespace

@@ -90,11 +90,12 @@ TEST_F(SaisieOnScreen, ThePointPromptReadsWhatItShowsAndARefusalSaysWhy)
 }
 
 // With a segment drawn last, the next segment's prompt says it starts at the last end, and a
-// typed end is read from there; a middle click switches continuation off and the prompt is the
-// free point's again, whose typed point is absolute.
+// typed end is read from there; a middle click switches continuation off, and the prompt then
+// asks for a free point, whose typed point is absolute, and names the middle button that
+// switches continuation on again, as a second click does.
 TEST_F(SaisieOnScreen, ContinuationShowsInThePromptAndTheMiddleClickSwitchesItOff)
 {
-    std::vector<unsigned long> libre, suite, apres_clic;
+    std::vector<unsigned long> libre, suite, apres_clic, rallume, recoupe;
     Vue v;
     Trait montant;
     std::vector<Geste> g = {frappe("!213"), note_invite(&libre), frappe("-80,-40"), frappe("70,0"),
@@ -103,6 +104,8 @@ TEST_F(SaisieOnScreen, ContinuationShowsInThePromptAndTheMiddleClickSwitchesItOf
                             // From the last end (-10, -40) up to (-10, -10).
                             frappe("0,30"), note_invite(&suite), clic(40, 60, 2, true), note_invite(&apres_clic),
                             regarde([this](Display*, int, int) { photo("saisie_suite_coupee"); }),
+                            clic(40, 60, 2, true), note_invite(&rallume), clic(40, 60, 2, true),
+                            note_invite(&recoupe),
                             frappe("-80,-10"), frappe("70,0"), touche(XK_Escape),
                             regarde([this, &v, &montant](Display* d, int, int) {
                                 if (s_ <= 0) return;
@@ -116,15 +119,18 @@ TEST_F(SaisieOnScreen, ContinuationShowsInThePromptAndTheMiddleClickSwitchesItOf
     ASSERT_GT(s_, 2) << "no segment measured";
     ASSERT_FALSE(libre.empty());
     EXPECT_NE(suite, libre) << "the prompt shows that continuation takes the last end";
-    EXPECT_EQ(apres_clic, libre) << "after the middle click the first point is free again";
+    EXPECT_NE(apres_clic, libre) << "after the middle click the prompt names the button that switches back";
+    EXPECT_NE(apres_clic, suite) << "after the middle click the first point is free again";
+    EXPECT_EQ(rallume, suite) << "a second middle click switches continuation on again";
+    EXPECT_EQ(recoupe, apres_clic) << "and a third off";
     verifie(v, "the first segment and the free one");
     EXPECT_GE(montant.testes, 18);
     EXPECT_EQ(montant.vus, montant.testes) << "the continued segment rises from the last end";
 }
 
 // The arc and the three-point arc: with a segment drawn last their first prompt says the arc
-// starts at the last end; a middle click switches continuation off and the arc's prompt is the
-// free point's again, as before anything was drawn.
+// starts at the last end; a middle click switches continuation off and the arc's prompt asks
+// for a free point, naming the middle button that switches continuation on again.
 TEST_F(SaisieOnScreen, ContinuationShowsInTheArcPrompts)
 {
     std::vector<unsigned long> arc_libre, trois_libre, arc_suite, trois_suite, apres_clic;
@@ -144,7 +150,8 @@ TEST_F(SaisieOnScreen, ContinuationShowsInTheArcPrompts)
     ASSERT_FALSE(trois_libre.empty());
     EXPECT_NE(arc_suite, arc_libre) << "the arc's prompt shows that it starts at the last end";
     EXPECT_NE(trois_suite, trois_libre) << "so does the three-point arc's";
-    EXPECT_EQ(apres_clic, arc_libre) << "after the middle click the arc's start is free again";
+    EXPECT_NE(apres_clic, arc_libre) << "after the middle click the prompt names the button that switches back";
+    EXPECT_NE(apres_clic, arc_suite) << "after the middle click the arc's start is free again";
 }
 
 // Modify, Return (everything selected), Escape: nothing stays selected, so Modify asks for a

@@ -4,9 +4,13 @@
 #include "ge_dialogue.h"
 
 #include <array>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "bd_cou.h"
+#include "io_fer.h"
 #include "bd_olg.h"
 #include "zvco.h"
 
@@ -97,6 +101,46 @@ TEST_F(CurveThroughPoints, ThreeClicksAndZeroGiveTheBSpline)
     EXPECT_EQ(poles(courbe(e)), (std::vector<double>{100, 100, 0, 200, 250, 0, 300, 120, 0}));
     EXPECT_EQ(reexec(e), 0);
     EXPECT_TRUE(state() == avant) << "the curve read back is rebuilt the same";
+}
+
+// The message line, waited for up to 5 s to start with the text; what it then holds.
+std::string invite_attendue(const char* texte)
+{
+    for (int i = 0; i < 500 && std::strncmp(memo_mess, texte, std::strlen(texte)) != 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return memo_mess;
+}
+
+// With continuation on, the first point of a curve says that the curve starts at the last end;
+// the middle button switches it off, and the prompt says how to switch it on again: three
+// typed points then give a curve of three poles, not four.
+TEST_F(CurveThroughPoints, TheFirstPromptSaysContinuationAndTheMiddleButtonSwitchesIt)
+{
+    const char* suite = "From last end; middle: new start";
+    const char* coupee = "Curve point; middle: from last end";
+    script_picks({libre(100, 100), libre(200, 250), libre(300, 120)});
+    ASSERT_EQ(dialogue([] { return cree_courbe(20004, 0); }, {clic_(), clic_(), clic_(), frappe("0")}), 20004);
+    const int premiere = derniere();
+    ASSERT_GT(premiere, 0);
+    bstate[BS_SUITE] = 1;
+    std::vector<std::string> vus;
+    int etat = -1;
+    const int r = joue([] { return cree_courbe(20004, 0); }, [&] {
+        vus.push_back(invite_attendue(suite));
+        vers(150, 100), clic(2);
+        vus.push_back(invite_attendue(coupee));
+        etat = bstate[BS_SUITE];
+        for (const char* t : {"10;10", "20;30", "40;10", "0"}) {
+            saisit(t);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    EXPECT_EQ(r, 20004);
+    EXPECT_EQ(vus, (std::vector<std::string>{std::string(suite) + " ", std::string(coupee) + " "}));
+    EXPECT_EQ(etat, 0);
+    const int e = derniere();
+    ASSERT_NE(e, premiere);
+    EXPECT_EQ(poles(courbe(e)), (std::vector<double>{10, 10, 0, 20, 30, 0, 40, 10, 0})) << "no pole at the last end";
 }
 
 // A step back takes the last point away; Escape writes nothing.

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -200,6 +201,26 @@ TEST_F(LineDialogue, ScriptsMakeTheirRecords)
         EXPECT_EQ(nofo_dmoins, 150) << k.what;
         EXPECT_EQ(noel_dmoins, last + 1) << k.what;
     }
+}
+
+// After its first point the line asks for a second point or an angle, as typed values there
+// are angles: the message line says so, whole.
+TEST_F(LineDialogue, TheSecondPromptAsksForAPointOrAnAngle)
+{
+    const char* attendu = "Second point: pick, or an angle";
+    std::string vu;
+    const int last = dernier_elt();
+    EXPECT_EQ(joue([] { return droitegeom(211, 0); }, [&] {
+                  saisit("1;2");
+                  for (int i = 0; i < 500 && std::strncmp(memo_mess, attendu, std::strlen(attendu)) != 0; i++)
+                      std::this_thread::sleep_for(10ms);
+                  vu = memo_mess;
+                  saisit("30");
+              }),
+              211);
+    EXPECT_EQ(vu, std::string(attendu) + " ");
+    EXPECT_EQ(dernier_elt(), last + 1);
+    expect_fca(last + 1, {1, 2, 0, 1 + 2 * c(30), 2 + 2 * s(30), 0}, "the line through the point at 30 degrees");
 }
 
 // Escape cancels, another function ends the dialogue with its code: nothing written.

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -1020,6 +1021,71 @@ TEST_F(SegmentDialogue, ContinuationStartsAtTheLastEnd)
     EXPECT_EQ(h.tri[0].p0, s);
     EXPECT_EQ(h.tri[0].m0, 2);
     EXPECT_EQ(coords(n), (std::vector<double>{10, 0, 0, 10, 5, 0}));
+}
+
+// The message line, waited for up to 5 s to start with the text; what it then holds.
+std::string invite_attendue(const char* texte)
+{
+    for (int i = 0; i < 500 && std::strncmp(memo_mess, texte, std::strlen(texte)) != 0; i++)
+        std::this_thread::sleep_for(10ms);
+    return memo_mess;
+}
+
+// Continuation is said by the prompt, and a click of the middle button in the window switches
+// it off and on again: off, the segment starts at the point typed; on, at the last end. Where
+// there is no last end the prompt says nothing of it.
+TEST_F(SegmentDialogue, TheMiddleButtonSwitchesContinuationAndThePromptSaysIt)
+{
+    const char* suite = "From last end; middle: new start";
+    const char* coupee = "Point; middle: from the last end";
+    const int s = segment(0, 0, 0, 10, 0, 0);
+    bstate[BS_SUITE] = 1;
+    istate[IS_ELEMENT_SUITE] = s;
+    istate[IS_MODIF_SUITE] = 2;
+    std::vector<std::string> vus;
+    std::vector<int> etats;
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        vus.push_back(invite_attendue(suite));
+        vers(150, 100), clic(2);
+        vus.push_back(invite_attendue(coupee));
+        etats.push_back(bstate[BS_SUITE]);
+        vers(160, 100), clic(2);
+        vus.push_back(invite_attendue(suite));
+        etats.push_back(bstate[BS_SUITE]);
+        vers(170, 100), clic(2);
+        vus.push_back(invite_attendue(coupee));
+        etats.push_back(bstate[BS_SUITE]);
+        saisit("1;1");
+        pause();
+        saisit("4;5");
+    });
+    EXPECT_EQ(r, 213);
+    EXPECT_EQ(vus, (std::vector<std::string>{std::string(suite) + " ", std::string(coupee) + " ",
+                                             std::string(suite) + " ", std::string(coupee) + " "}));
+    EXPECT_EQ(etats, (std::vector<int>{0, 1, 0}));
+    const int n = dernier_elt();
+    ASSERT_NE(n, s);
+    EXPECT_EQ(coords(n), (std::vector<double>{1, 1, 0, 4, 5, 0})) << "a new start at the point typed";
+    // Switched on again, the next segment starts at the end of that one.
+    bstate[BS_SUITE] = 1;
+    vus.clear();
+    r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        vus.push_back(invite_attendue(suite));
+        saisit("4;9");
+    });
+    EXPECT_EQ(r, 213);
+    EXPECT_EQ(vus, (std::vector<std::string>{std::string(suite) + " "}));
+    const int n2 = dernier_elt();
+    ASSERT_NE(n2, n);
+    EXPECT_EQ(coords(n2), (std::vector<double>{4, 5, 0, 4, 9, 0}));
+    // Nothing drawn last: the plain prompt.
+    istate[IS_ELEMENT_SUITE] = MAXELT_gen;
+    vus.clear();
+    r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        vus.push_back(invite_attendue("Point: pick, or type x,y"));
+        touche(XK_Escape);
+    });
+    EXPECT_EQ(vus, (std::vector<std::string>{"Point: pick, or type x,y "}));
 }
 
 // Modifying a segment keeps its number and type, rewrites its record and records no undo.

@@ -498,6 +498,51 @@ TEST_F(Entrees, QuestionTextComposedInItsOwnBuffer)
     EXPECT_EQ(largeur, 4 * cw + 20 + 58 * cw + sw);
 }
 
+// A question composed of a text and its answers keeps a '-' of its text (a file's path) as it
+// is: drawn, it differs from the same text with a blank there, its answers are still three, and
+// the message line says that the box waits for an answer.
+TEST_F(Entrees, AQuestionKeepsTheDashesOfItsText)
+{
+    std::vector<unsigned long> images[2];
+    std::string invites[2];
+    int largeurs[2] = {0, 0};
+    const char* textes[2] = {"Save changes to < /tmp/a-b/p.PCE >", "Save changes to < /tmp/a b/p.PCE >"};
+    for (int k = 0; k < 2; k++) {
+        memo_mess[0] = 0;
+        Resultat r = joue(
+            [&] {
+                Resultat r;
+                r.code = question_mess_str(textes[k], "-Yes-No-Cancel", &r.fen, &r.reponse);
+                return r;
+            },
+            [&] {
+                Window q = attend_fenetre("Question");
+                std::this_thread::sleep_for(300ms);
+                XWindowAttributes a;
+                if (q && XGetWindowAttributes(peer_, q, &a)) {
+                    largeurs[k] = a.width;
+                    if (XImage* im = XGetImage(peer_, q, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)) {
+                        for (int y = 0; y < a.height; y++)
+                            for (int x = 0; x < a.width; x++) images[k].push_back(XGetPixel(im, x, y));
+                        XDestroyImage(im);
+                    }
+                }
+                invites[k] = memo_mess;
+                vers(300, 200), tape("n");
+            });
+        EXPECT_EQ(r.code, 0) << textes[k];
+        EXPECT_EQ(r.reponse, 3) << textes[k] << ": N answers No, the second of three answers";
+        EXPECT_EQ(invites[k], "Answer: a button, or its letter ") << textes[k];
+    }
+    // Answers of at most 6 characters: the whole question sets the width.
+    const int cw = grx_recup_lar_carac_alpha(), sw = grx_recup_lar_sup_alpha();
+    EXPECT_EQ(largeurs[0], 4 * cw + 20 + int(strlen(textes[0])) * cw + sw);
+    EXPECT_EQ(largeurs[1], largeurs[0]);
+    ASSERT_FALSE(images[0].empty());
+    EXPECT_EQ(images[0].size(), images[1].size());
+    EXPECT_NE(images[0], images[1]) << "the dash is drawn";
+}
+
 // A panel validated during a request ends it with the panel's three values; the question stays.
 TEST_F(Entrees, PanelValidation)
 {

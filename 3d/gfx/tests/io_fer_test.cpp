@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <Xm/MessageB.h>
 
 #include <algorithm>
 #include <atomic>
@@ -162,6 +163,33 @@ TEST_F(Messages, ErrorWindowClosesOnKeyOrButtonAnywhere)
         EXPECT_EQ(auxiliaires(), avant) << c.quoi;
         EXPECT_STREQ(copie, appel) << "the caller's text is trimmed in a copy";
     }
+}
+
+// A text longer than the window record's 79 characters is shown whole in the error window,
+// which is as wide as the whole text.
+TEST_F(Messages, ALongErrorIsShownWhole)
+{
+    std::string t = "/tmp/a-very/long/path/of/a/piece/SOLIDS.SAT is damaged or is not a solid file";
+    t += " (kept as /tmp/a-very/long/path/of/a/piece/SOLIDS.SAT.DAMAGED) : 3 solids of the piece";
+    ASSERT_GT(t.size(), 150u);
+    const int n = ouvre_fenetre_erreur(t.c_str());
+    ASSERT_NE(n, FEN_NON_OUVERTE);
+    settle();
+    Widget w = grx_recup_objet_fen(get_nofen_systeme(n));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(XmIsMessageBox(w));
+    XmString m = nullptr;
+    XtVaGetValues(w, XmNmessageString, &m, nullptr);
+    char* lu = nullptr;
+    ASSERT_TRUE(m && XmStringGetLtoR(m, const_cast<char*>("tag1"), &lu) && lu);
+    EXPECT_EQ(std::string(lu), t);
+    XtFree(lu);
+    XmStringFree(m);
+    Dimension l = 0;
+    XtVaGetValues(XtParent(w), XmNwidth, &l, nullptr);
+    EXPECT_GE(int(l), int(t.size() + 1) * grx_recup_lar_carac_alpha() + 50);
+    close_fenetre(n);
+    no_fen_err = FEN_NON_OUVERTE;
 }
 
 // The system error number padded to five characters, a longer one in full: seen in the width.

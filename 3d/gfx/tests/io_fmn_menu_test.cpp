@@ -12,6 +12,9 @@
 #include "zvx11.h"
 
 #include <X11/Xutil.h>
+#include <Xm/DrawnB.h>
+#include <Xm/Label.h>
+#include <Xm/PushB.h>
 
 #include <algorithm>
 #include <cstring>
@@ -935,3 +938,169 @@ TEST_F(MenuWindows, DragShowsThePressedIconsPullDownWhereverThePointerGoes)
 }
 
 }  // namespace
+
+// The label strip of the view window: the Motif label among the children of the window that
+// holds a button of the pull-down.
+Widget bandeau_view(int entree)
+{
+    Widget w = grx_recup_objet_bout(entree);
+    if (!w)
+        return nullptr;
+    WidgetList enfants = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(XtParent(w), XmNchildren, &enfants, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; i++)
+        if (XmIsLabel(enfants[i]) && !XmIsDrawnButton(enfants[i]) && !XmIsPushButton(enfants[i]))
+            return enfants[i];
+    return nullptr;
+}
+
+std::string texte_label(Widget w)
+{
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    char* t = nullptr;
+    std::string r;
+    if (s && XmStringGetLtoR(s, const_cast<char*>("tag1"), &t) && t) {
+        r = t;
+        XtFree(t);
+    }
+    if (s)
+        XmStringFree(s);
+    return r;
+}
+
+// Pixels of a window that differ from its top-left one: the ink of the text written on it.
+int encre(Display* d, Widget w)
+{
+    Dimension l = 0, h = 0;
+    XtVaGetValues(w, XmNwidth, &l, XmNheight, &h, nullptr);
+    XImage* im = XGetImage(d, XtWindow(w), 0, 0, l, h, AllPlanes, ZPixmap);
+    if (!im)
+        return -1;
+    const unsigned long fond = XGetPixel(im, 0, 0);
+    int n = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < l; x++)
+            n += XGetPixel(im, x, y) != fond;
+    XDestroyImage(im);
+    return n;
+}
+
+// During a drag the entry under the pointer is named on a strip of the pull-down itself, which
+// the user sees under any window manager; it is blanked off the entries, and the title of the
+// menu window, named by its icon at the press, is put back as soon as the pointer is on the
+// pull-down. Escape ends the drag and leaves no label.
+TEST_F(MenuWindows, PullDownNamesTheEntryUnderThePointerOnItsOwnStrip)
+{
+    for (int incruste : {0, 1}) {
+        SCOPED_TRACE(incruste ? "embedded" : "floating");
+        bstate[BS_MENU_FIXE_BIT0] = incruste;
+        ASSERT_EQ(ouvre(), 0) << sortie_;
+        const int cercles = bouton_de(231);
+        ASSERT_GE(cercles, 0);
+        char repos[256] = "", titre[256] = "";
+        if (incruste)
+            recup_chaine_copyright(repos);
+        else
+            strcpy(repos, " ");
+        int x = 0, y = 0;
+        ENTREE e{};
+        presse(cercles, IX / 2, IY / 2, &x, &y, &e);
+        pompe_un_peu();
+        const int menu = Memonofen;
+        grx_recup_titre_fenetre(menu, titre);
+        EXPECT_STREQ(titre, "Circles") << "the pressed icon is named in the menu window's title";
+        zvtest::fake_motion(peer_, x + 6, y);
+        pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
+        ASSERT_TRUE(view_ouverte());
+        pompe_un_peu();
+        const int arc = bouton_partout(233), chanfrein = bouton_partout(218);
+        ASSERT_GE(arc, 0);
+        ASSERT_GE(chanfrein, 0);
+        Widget bandeau = bandeau_view(arc);
+        ASSERT_NE(bandeau, nullptr);
+        // The strip lies over the row of icons and is as wide as the longest label needs.
+        Position bx = 0, by = 0, ex = 0, ey = 0;
+        Dimension bl = 0;
+        XtVaGetValues(bandeau, XmNx, &bx, XmNy, &by, XmNwidth, &bl, nullptr);
+        XtVaGetValues(grx_recup_objet_bout(arc), XmNx, &ex, XmNy, &ey, nullptr);
+        EXPECT_LT(by, ey);
+        EXPECT_GE(int(bl), int(strlen("Arc by 3 points")) * grx_recup_lar_carac_alpha());
+        struct Vu {
+            int bouton;
+            const char* texte;
+        } vus[] = {{arc, "Arc"}, {chanfrein, "Chamfer"}, {bouton_partout(235), "Arc by 3 points"}};
+        int encres[3] = {0, 0, 0};
+        for (int k = 0; k < 3; k++) {
+            SCOPED_TRACE(vus[k].texte);
+            survole(vus[k].bouton);
+            settle();
+            EXPECT_EQ(texte_label(bandeau), vus[k].texte);
+            encres[k] = encre(peer_, bandeau);
+            EXPECT_GT(encres[k], 0) << "the label is drawn";
+            grx_recup_titre_fenetre(menu, titre);
+            EXPECT_STREQ(titre, repos) << "the menu window's title is put back";
+        }
+        // A longer label takes more ink.
+        EXPECT_LT(encres[0], encres[1]);
+        EXPECT_LT(encres[1], encres[2]);
+        if (incruste)
+            screenshot("menu_libelle_view");
+        // The pointer on the strip, off the entries: no label.
+        int sx = 0, sy = 0;
+        Window enfant = 0;
+        XTranslateCoordinates(peer_, XtWindow(bandeau), DefaultRootWindow(peer_), 2, 2, &sx, &sy, &enfant);
+        zvtest::fake_motion(peer_, sx - 1, sy);
+        zvtest::fake_motion(peer_, sx, sy);
+        pompe_un_peu();
+        settle();
+        EXPECT_EQ(texte_label(bandeau), " ");
+        EXPECT_EQ(encre(peer_, bandeau), 0);
+        // Back on an entry, then Escape, as the input engine passes it: the drag ends, nothing
+        // is chosen, every title is at rest.
+        survole(arc);
+        EXPECT_EQ(texte_label(bandeau), "Arc");
+        _GRX_EVENEMENT echap{};
+        echap.carac_appui.type_evenement = GRX_EVT_TOUCHE;
+        echap.carac_appui.nofen = principale_;
+        echap.carac_appui.nobou = -1;
+        echap.carac_appui.carac = 27;
+        ENTREE avant = e;
+        EXPECT_EQ(gere_action_menu(echap, &e), 0);
+        EXPECT_FALSE(view_ouverte());
+        EXPECT_EQ(memcmp(&e, &avant, sizeof e), 0);
+        grx_recup_titre_fenetre(menu, titre);
+        EXPECT_STREQ(titre, repos);
+        zvtest::fake_button(peer_, 1, false);
+        pompe_un_peu();
+        EXPECT_EQ(memcmp(&e, &avant, sizeof e), 0) << "the release after Escape chooses nothing";
+        ferme_fenetre_menu();
+    }
+}
+
+// Resting on an icon of the menu window names it in the title of that window; leaving the
+// window, for the main window or beyond every window of the modeller, puts the title back.
+TEST_F(MenuWindows, TheLabelGoesWhenThePointerLeavesTheMenuWindow)
+{
+    bstate[BS_MENU_FIXE_BIT0] = 1;
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    char repos[256] = "", titre[256] = "";
+    recup_chaine_copyright(repos);
+    const int lignes = bouton_de(211);
+    ASSERT_GE(lignes, 0);
+    survole(lignes);
+    // The embedded menu window's title is the main window's.
+    const int menu = Memonofen;
+    ASSERT_GE(menu, 0);
+    grx_recup_titre_fenetre(menu, titre);
+    EXPECT_STREQ(titre, "Lines");
+    // Off the button onto the root window, where the modeller gets no motion: its leave does it.
+    zvtest::fake_motion(peer_, grx_recup_lar_ecran() - 2, grx_recup_hau_ecran() - 2);
+    pompe_un_peu();
+    grx_recup_titre_fenetre(menu, titre);
+    EXPECT_STREQ(titre, repos);
+    survole(lignes);
+    grx_recup_titre_fenetre(menu, titre);
+    EXPECT_STREQ(titre, "Lines");
+}

@@ -298,12 +298,14 @@ TEST_F(ShippedMessages, NumbersPassedThroughTablesHaveTheirText)
         {1294, false, "ge_mes21.cpp: its z part"},
         {1289, false, "io_fer01.cpp: the title of a user's error"},
         {229, true, "ge_seg01.cpp, ge_arc01.cpp: a free point"},
-        {1344, true, "ge_seg01.cpp: the first end taken from the last end"},
+        {1401, true, "ge_seg01.cpp, ge_arc01.cpp, co_cpt01.cpp: the first input from the last end"},
+        {1402, true, "ge_seg01.cpp, ge_arc01.cpp: a free point, continuation switched off"},
+        {1403, true, "co_cpt01.cpp: the first point, continuation switched off"},
         {1345, true, "ge_seg01.cpp: the end typed from the start"},
-        {1348, true, "ge_arc01.cpp: the arc's end while it starts at the last end"},
         {246, true, "ge_arc32.cpp: the three-point arc's first input"},
         {1349, true, "ge_arc32.cpp: its second input while it starts at the last end"},
         {1350, true, "ge_arc32.cpp: its second input"},
+        {1400, true, "ge_seg11.cpp: the line's second input, a point or an angle"},
         {316, true, "ge_arc32.cpp: its third input"},
     };
     for (const auto& c : cas) {

@@ -20,14 +20,20 @@
 #include "io_fmn.h"
 
 #include <X11/keysym.h>
+#include <Xm/DrawnB.h>
+#include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/ToggleB.h>
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleBG.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -408,6 +414,72 @@ TEST_F(Panels, TheApplicationChoosesThePanelFile)
 }
 
 // The item counts are 8 bits: a panel of 255 items loads, one of 256 is refused whole and the
+// The labels of the shipped blend and base-solid panels that name their codes are drawn whole,
+// each left of its field.
+TEST_F(Panels, ShippedLabelsThatNameTheirCodesAreShownWhole)
+{
+    std::ifstream f(zvtest::source_dir() / "data" / "PAN_MECA.DAT");
+    std::stringstream t;
+    t << f.rdbuf();
+    dir_.write("PAN_MECA.DAT", t.str());
+    istate[IS_MODE_METIER] = 1;
+    charge();
+    const struct {
+        int nofo;
+        std::vector<std::string> libelles;
+    } cas[] = {{30144, {"Radius kind 1-5 (4: ellipse)", "Cross section (kept, not used)"}},
+               {30131, {"Picked top, 3: vertical"}}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nofo);
+        ASSERT_GE(affiche_panel_nofo(c.nofo), 0);
+        settle();
+        const int ipan = indice_panel(c.nofo);
+        ASSERT_GE(ipan, 0);
+        std::vector<std::string> vus;
+        for (int i = 0; i < Tab_pan[ipan].nb_items; ++i) {
+            int b[16], n = 16;
+            recup_boutons_item(ipan, i, &n, b);
+            // The field of the item, and its label: the plain label of the same row left of it.
+            Widget champ = n > 0 ? widget(b[0]) : nullptr, libelle = nullptr;
+            if (!champ || !XmIsTextField(champ)) continue;
+            Position fy = 0, fx0 = 0;
+            XtVaGetValues(champ, XmNy, &fy, XmNx, &fx0, nullptr);
+            WidgetList enfants = nullptr;
+            Cardinal ne = 0;
+            XtVaGetValues(XtParent(champ), XmNchildren, &enfants, XmNnumChildren, &ne, nullptr);
+            int meilleur = -100000;
+            for (Cardinal k = 0; k < ne; ++k) {
+                Widget w = enfants[k];
+                if (!XmIsLabel(w) || XmIsPushButton(w) || XmIsToggleButton(w) || XmIsDrawnButton(w)) continue;
+                Position wx = 0, wy = 0;
+                XtVaGetValues(w, XmNx, &wx, XmNy, &wy, nullptr);
+                if (std::abs(wy - fy) <= 6 && wx < fx0 && wx > meilleur) meilleur = wx, libelle = w;
+            }
+            if (!libelle || !champ) continue;
+            XmString x = nullptr;
+            XmRenderTable rt = nullptr;
+            Position lx = 0, cx = 0;
+            Dimension ll = 0;
+            XtVaGetValues(libelle, XmNlabelString, &x, XmNrenderTable, &rt, XmNx, &lx, XmNwidth, &ll, nullptr);
+            XtVaGetValues(champ, XmNx, &cx, nullptr);
+            char* texte = nullptr;
+            if (x && XmStringGetLtoR(x, const_cast<char*>("tag1"), &texte) && texte) {
+                const std::string l = texte;
+                XtFree(texte);
+                for (const std::string& a : c.libelles)
+                    if (l == a) {
+                        vus.push_back(l);
+                        EXPECT_LE(int(XmStringWidth(rt, x)), int(ll)) << l << ": the text fits its label";
+                        EXPECT_GE(int(lx), 0) << l << ": the label starts inside the panel";
+                        EXPECT_LE(lx + int(ll), int(cx)) << l << ": the label ends before its field";
+                    }
+            }
+            if (x) XmStringFree(x);
+        }
+        EXPECT_EQ(vus, c.libelles);
+    }
+}
+
 // panels after it keep their place in the file.
 TEST_F(Panels, APanelOfMoreThan255ItemsIsRefused)
 {
