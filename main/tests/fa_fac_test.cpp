@@ -439,34 +439,62 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             << tols[it] << ": " << nous[it] << " against " << maille[it];
 }
 
+// A random rectangle of the unit square with one elliptic hole (k even) or two (k odd), each of
+// `cotes` sides and up to `plus` more.
+struct Troue {
+    occfac::Contour bord;
+    std::vector<occfac::Contour> trous;
+    Troue(std::mt19937& g, int k, int cotes, double plus)
+    {
+        auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
+        const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
+        bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        trous.assign(1 + k % 2, {});
+        for (size_t h = 0; h < trous.size(); h++) {
+            const double cx = trous.size() == 1 ? r(0.4, 0.6) : 0.3 + 0.4 * h, cy = r(0.4, 0.6);
+            const double ra = r(0.05, 0.14), rb = r(0.05, 0.14);
+            const int n = cotes + (int)r(0, plus);
+            for (int i = 0; i < n; i++)
+                trous[h].push_back({cx + ra * std::cos(2 * M_PI * i / n), cy + rb * std::sin(2 * M_PI * i / n)});
+        }
+    }
+    std::vector<std::vector<std::array<double, 2>>> zones() const
+    {
+        std::vector<std::vector<std::array<double, 2>>> z = {bord};
+        z.insert(z.end(), trous.begin(), trous.end());
+        return z;
+    }
+};
+
+// A random bump limited so: the patch with its limits, the oracle's surface and face.
+struct PatchTroue : Troue {
+    sutest::Patch p;
+    CARREAU c;
+    Limites lim;
+    Handle(Geom_Surface) s;
+    TopoDS_Face f;
+    PatchTroue(std::mt19937& g, int k, int cotes, double plus, bool rationnel)
+        : Troue(g, k, cotes, plus), p(bosse(g, rationnel)), c(p.c()), lim(zones()), s(sutest::oracle(p)),
+          f(occfac::face(s, bord, trous, true))
+    {
+        lim.pose(c);
+    }
+};
+
 // Random patches limited by a random rectangle with one or two random round holes, at the three
 // deflections: closed loops, every measured point within the tolerance, and each patch at most
 // 1.3 times as many triangles as the mesher makes on the same face.
 TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
-    auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); };
     const double tols[3] = {0.1, 0.01, 0.001};
     size_t nous[3] = {}, maille[3] = {};
     for (int k = 0; k < 20; k++) {
-        const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
-        const occfac::Contour bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        std::vector<occfac::Contour> trous(1 + k % 2);
-        for (size_t h = 0; h < trous.size(); h++) {
-            const double cx = trous.size() == 1 ? r(0.4, 0.6) : 0.3 + 0.4 * h, cy = r(0.4, 0.6);
-            const double ra = r(0.05, 0.14), rb = r(0.05, 0.14);
-            const int n = 12 + (int)r(0, 24);
-            for (int i = 0; i < n; i++)
-                trous[h].push_back({cx + ra * std::cos(2 * M_PI * i / n), cy + rb * std::sin(2 * M_PI * i / n)});
-        }
-        const sutest::Patch p = bosse(rng_, k % 3 == 2);
-        CARREAU c = p.c();
-        std::vector<std::vector<std::array<double, 2>>> z = {bord};
-        z.insert(z.end(), trous.begin(), trous.end());
-        Limites lim(z);
-        lim.pose(c);
-        const Handle(Geom_Surface) s = sutest::oracle(p);
+        const PatchTroue t(rng_, k, 12, 24, k % 3 == 2);
+        const CARREAU& c = t.c;
+        const Handle(Geom_Surface)& s = t.s;
+        const TopoDS_Face& f = t.f;
+        const auto& trous = t.trous;
         const occfac::Distance distance(s, 24);
-        const TopoDS_Face f = occfac::face(s, bord, trous, true);
         for (int it = 0; it < 3; it++) {
             const double tol = tols[it];
             Compte m;
@@ -491,28 +519,12 @@ TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMeshe
 TEST_F(Facettes, TrimmedPatchesHaveEachFacetOnceAndTheFacesArea)
 {
     std::mt19937 g(4242);
-    auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
     int doubles = 0;
     double pire = 0;
     for (int k = 0; k < 50; k++) {
-        const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
-        const occfac::Contour bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        std::vector<occfac::Contour> trous(1 + k % 2);
-        for (size_t h = 0; h < trous.size(); h++) {
-            const double cx = trous.size() == 1 ? r(0.4, 0.6) : 0.3 + 0.4 * h, cy = r(0.4, 0.6);
-            const double ra = r(0.05, 0.14), rb = r(0.05, 0.14);
-            const int n = 10 + (int)r(0, 31);
-            for (int i = 0; i < n; i++)
-                trous[h].push_back({cx + ra * std::cos(2 * M_PI * i / n), cy + rb * std::sin(2 * M_PI * i / n)});
-        }
-        const sutest::Patch p = bosse(g, k % 2 == 1);
-        CARREAU c = p.c();
-        std::vector<std::vector<std::array<double, 2>>> z = {bord};
-        z.insert(z.end(), trous.begin(), trous.end());
-        Limites lim(z);
-        lim.pose(c);
-        const Handle(Geom_Surface) s = sutest::oracle(p);
-        const TopoDS_Face f = occfac::face(s, bord, trous, true);
+        const PatchTroue t(g, k, 10, 31, k % 2 == 1);
+        const CARREAU& c = t.c;
+        const TopoDS_Face& f = t.f;
         GProp_GProps gp;
         BRepGProp::SurfaceProperties(f, gp);
         const double exacte = gp.Mass();
