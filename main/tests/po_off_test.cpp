@@ -231,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(Contours, Offsets, ::testing::Combine(::testing::Values
                              return std::get<0>(i.param).nom + (std::get<1>(i.param) == 1 ? "_first" : "_second");
                          });
 
+// The plain offset of the sequence by d refused: nothing stored, the whole sequence, its free
+// index and its top as they were.
+void offset_refuse_sans_rien_changer(double d)
+{
+    std::vector<elt_trav> avant;
+    for (int i = 0; i <= MAXTRA_gen; i++) {
+        elt_trav e{};
+        lect_seque(i, &e);
+        avant.push_back(e);
+    }
+    const int libre = ifentp, haut = max_seque;
+    int res = -1;
+    exec_offset(d, &res);
+    EXPECT_EQ(res, 0);
+    EXPECT_EQ(ifentp, libre);
+    EXPECT_EQ(max_seque, haut);
+    for (int i = 0; i <= MAXTRA_gen; i++) {
+        elt_trav e{};
+        lect_seque(i, &e);
+        EXPECT_EQ(std::memcmp(&e, &avant[i], sizeof e), 0) << i;
+    }
+}
+
 class SecondInstance : public potest::Stores {
   protected:
     SecondInstance() : Stores(8000000, 4000, 400) {}
@@ -380,23 +403,7 @@ TEST_F(SecondInstance, APlainOffsetThatRunsOutOfRoomStoresNothing)
         ecriture_poche_elt(2, 50 * std::cos(a), 50 * std::sin(a), 0, 50 * std::cos(b), 50 * std::sin(b), 0, 0);
     }
     traitement_cont_precedent(0, ifentp - 1);
-    std::vector<elt_trav> avant;
-    for (int i = 0; i <= MAXTRA_gen; i++) {
-        elt_trav e{};
-        lect_seque(i, &e);
-        avant.push_back(e);
-    }
-    const int libre = ifentp, haut = max_seque;
-    int res = -1;
-    exec_offset(1.0, &res);
-    EXPECT_EQ(res, 0);
-    EXPECT_EQ(ifentp, libre);
-    EXPECT_EQ(max_seque, haut);
-    for (int i = 0; i <= MAXTRA_gen; i++) {
-        elt_trav e{};
-        lect_seque(i, &e);
-        EXPECT_EQ(std::memcmp(&e, &avant[i], sizeof e), 0) << i;
-    }
+    offset_refuse_sans_rien_changer(1.0);
 }
 
 
@@ -850,23 +857,7 @@ TEST_F(RandomOffsets, ASourceCrossingItselfAlongASlitIsRefusedAndItsSoundNeighbo
     for (const Elt& x : croise)
         ecriture_poche_elt(x.type, x.g[0], x.g[1], x.g[2], x.g[3], x.g[4], 0, 0);
     traitement_cont_precedent(0, ifentp - 1);
-    std::vector<elt_trav> avant;
-    for (int i = 0; i <= MAXTRA_gen; i++) {
-        elt_trav x{};
-        lect_seque(i, &x);
-        avant.push_back(x);
-    }
-    const int libre = ifentp, haut = max_seque;
-    int res = -1;
-    exec_offset(d, &res);
-    EXPECT_EQ(res, 0);
-    EXPECT_EQ(ifentp, libre);
-    EXPECT_EQ(max_seque, haut);
-    for (int i = 0; i <= MAXTRA_gen; i++) {
-        elt_trav x{};
-        lect_seque(i, &x);
-        EXPECT_EQ(std::memcmp(&x, &avant[i], sizeof x), 0) << i;
-    }
+    offset_refuse_sans_rien_changer(d);
 }
 
 // A star with notches and spikes: at some vertices the contour runs in towards the centre (or out
