@@ -85,11 +85,11 @@ struct Course {
     double croise[3] = {0, 0, 0};
     bool moitie = false;
     elt_trav garde{};
-    int err = 0;  // a full table, kept for the whole run
+    int err = 0;  // 1 a full table, kept for the whole run; 2 an offset that strays near the source
     // An outer contour offset alone (the table empty at the start): its loops of the wrong
     // orientation are kept as islands while the run lasts, so that the elements that follow are
-    // still cut by them, and go at its end with every kept loop that comes nearer the source than
-    // the distance.
+    // still cut by them, and go at its end with every kept loop that lies mostly nearer the source
+    // than the distance; one nearer only in part refuses the run.
     bool seul = false;
 };
 
@@ -225,6 +225,14 @@ void elt_raccord_p(Course& c, elt_trav* out, int header)
             const double ux = (b[0] - a[0]) / (2 * h), uy = (b[1] - a[1]) / (2 * h);
             if (h - c.dist > toler_po) {
                 en_point(*out, a);
+            } else if (std::fabs(std::hypot(a[0] - pt_centre[0], a[1] - pt_centre[1]) - c.dist) <= toler_po &&
+                       std::fabs(std::hypot(b[0] - pt_centre[0], b[1] - pt_centre[1]) - c.dist) <= toler_po) {
+                // Both ends at the distance from the source corner: the joint turns about it. (The
+                // centre from the chord alone drifts off the corner where the contour turns back.)
+                out->type = 3;
+                out->g[0] = pt_centre[0], out->g[1] = pt_centre[1], out->g[2] = c.dist;
+                double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
+                angles_arc_p(pa, pb, -c.side, out->g);
             } else {
                 const bool demi = std::fabs(h - c.dist) <= toler_po;
                 const double r = demi ? h : c.dist;
@@ -577,11 +585,16 @@ void choix_contour_eb_p(void)
 }
 
 
-// Whether every element of the kept contour that ends at `last` lies at least `dist` from
-// every source element (sampled at a quarter, half and three quarters of it).
-bool loin_des_sources(int last, const std::vector<elt_trav>& sources, double dist)
+// The samples of the kept contour that ends at `last` (a quarter, half and three quarters of
+// every element) nearer a source element than `dist`, and all its samples.
+struct Proches {
+    int proches = 0, tous = 0;
+};
+
+Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, double dist)
 {
     const double seuil = dist - 1e-6 * std::fmax(1.0, dist) - 10 * toler_po;
+    Proches r;
     for (int i = std::abs(t_trav[last].lien), pas = 0; i >= 1 && pas <= MAXPOC; pas++) {
         const elt_trav& e = t_trav[i];
         if (!est_point(e))
@@ -593,20 +606,23 @@ bool loin_des_sources(int last, const std::vector<elt_trav>& sources, double dis
                     const double a = e.g[3] + t * (e.g[4] - e.g[3]), rr = std::fabs(e.g[2]);
                     p[0] = e.g[0] + rr * std::cos(a), p[1] = e.g[1] + rr * std::sin(a);
                 }
+                r.tous++;
+                double m = 1e300;
                 for (const elt_trav& s : sources)
-                    if (pdiste_p(p, s) < seuil)
-                        return false;
+                    m = std::fmin(m, pdiste_p(p, s));
+                r.proches += m < seuil;
             }
         if (i == last || e.lien < 1)
             break;
         i = e.lien;
     }
-    return true;
+    return r;
 }
 
-// End of a run of an outer contour alone: its islands go, and every contour nearer the source
-// than the distance.
-void nettoie_seul_p(int header, double dist)
+// End of a run of an outer contour alone: its islands go, and every contour that lies mostly
+// nearer the source than the distance (a region the offset does not have). A contour that strays
+// nearer only in part is an offset gone wrong there: false, the run is refused.
+bool nettoie_seul_p(int header, double dist)
 {
     std::vector<elt_trav> sources;
     for (int i = premier_source(header), pas = 0; i > 0 && pas <= MAXPOC; pas++) {
@@ -618,9 +634,19 @@ void nettoie_seul_p(int header, double dist)
             break;
         i = s.lien;
     }
-    for (int k = p_poche - 1; k >= 1; k--)
-        if (t_poche[k][0] < 0 || !loin_des_sources(std::abs(t_poche[k][0]), sources, dist))
+    bool sain = true;
+    for (int k = p_poche - 1; k >= 1; k--) {
+        if (t_poche[k][0] < 0) {
             sup_co(k);
+            continue;
+        }
+        const Proches p = pres_des_sources(std::abs(t_poche[k][0]), sources, dist);
+        if (2 * p.proches >= p.tous)
+            sup_co(k);
+        else if (p.proches > 0)
+            sain = false;
+    }
+    return sain;
 }
 
 
@@ -687,8 +713,8 @@ void course_p(const Regles& r, int header, int remove_outer_islands, int corner_
             break;
         fini = force || (c.done == 1 && !c.moitie && c.state < 1 && (!c.found || est_point(t_trav[c.cur])));
     }
-    if (c.err == 0 && c.seul)
-        nettoie_seul_p(header, distance);
+    if (c.err == 0 && c.seul && !nettoie_seul_p(header, distance))
+        c.err = 2;
     if (c.err == 0) {
         if (remove_outer_islands == 1)
             sup_ilots_ext();

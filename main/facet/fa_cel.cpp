@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -160,7 +161,15 @@ int creer_carreaux_lim(FA_GRAPHE, LLLI* groupes)
     *groupes = Tllli0;
     LLI groupe = Tlli0;
     int r = 0;
-    // Faces above the iso-v segments, then beside the iso-u segments still free.
+    // Faces above the iso-v segments, then beside the iso-u segments still free. A segment a
+    // face has already run along its own way (a face that meets the same iso line twice, as about
+    // a hole's bump) starts no face again: that one would come twice.
+    std::vector<char> deja(libres.n + 1, 0);
+    auto suivi = [&](const LI& b) {
+        for (int i = 0; i < b.n; i++)
+            if (b.l[i] > 0 && b.l[i] <= libres.n)
+                deja[b.l[i]] = 1;
+    };
     for (int fam = 0; fam < 2 && !r; fam++) {
         const LLLI& lignes = fam == 0 ? isov : isou;
         const LLI& prem = fam == 0 ? prem_v : prem_u;
@@ -169,7 +178,7 @@ int creer_carreaux_lim(FA_GRAPHE, LLLI* groupes)
                 const LI& piece = lignes.l[l].l[p];
                 for (int k = 0; k + 1 < piece.n && !r; k++) {
                     const int E = prem.l[l].l[p] + k;
-                    if (fam == 1 && !libres.l[E - 1])
+                    if ((fam == 1 && !libres.l[E - 1]) || deja[E])
                         continue;
                     libres.l[E - 1] = 0;
                     LI boucle = Tli0;
@@ -177,6 +186,8 @@ int creer_carreaux_lim(FA_GRAPHE, LLLI* groupes)
                     if (!r)
                         r = creer_carreau_lim(FA_ARGS, fam == 0 ? 1 : 3, piece.l[k], pts.p[piece.l[k]],
                                               piece.l[k + 1], P3{}, pts.p[piece.l[k + 1]], &boucle);
+                    if (!r)
+                        suivi(boucle);
                     if (!r)
                         r = garde(&boucle, &groupe, groupes);
                     Tlifree(&boucle);

@@ -278,6 +278,9 @@ TEST_F(Facettes, LimitedAreaAgainstTheOracleFace)
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <chrono>
+#include <set>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 
 namespace {
 
@@ -436,34 +439,62 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             << tols[it] << ": " << nous[it] << " against " << maille[it];
 }
 
+// A random rectangle of the unit square with one elliptic hole (k even) or two (k odd), each of
+// `cotes` sides and up to `plus` more.
+struct Troue {
+    occfac::Contour bord;
+    std::vector<occfac::Contour> trous;
+    Troue(std::mt19937& g, int k, int cotes, double plus)
+    {
+        auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
+        const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
+        bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        trous.assign(1 + k % 2, {});
+        for (size_t h = 0; h < trous.size(); h++) {
+            const double cx = trous.size() == 1 ? r(0.4, 0.6) : 0.3 + 0.4 * h, cy = r(0.4, 0.6);
+            const double ra = r(0.05, 0.14), rb = r(0.05, 0.14);
+            const int n = cotes + (int)r(0, plus);
+            for (int i = 0; i < n; i++)
+                trous[h].push_back({cx + ra * std::cos(2 * M_PI * i / n), cy + rb * std::sin(2 * M_PI * i / n)});
+        }
+    }
+    std::vector<std::vector<std::array<double, 2>>> zones() const
+    {
+        std::vector<std::vector<std::array<double, 2>>> z = {bord};
+        z.insert(z.end(), trous.begin(), trous.end());
+        return z;
+    }
+};
+
+// A random bump limited so: the patch with its limits, the oracle's surface and face.
+struct PatchTroue : Troue {
+    sutest::Patch p;
+    CARREAU c;
+    Limites lim;
+    Handle(Geom_Surface) s;
+    TopoDS_Face f;
+    PatchTroue(std::mt19937& g, int k, int cotes, double plus, bool rationnel)
+        : Troue(g, k, cotes, plus), p(bosse(g, rationnel)), c(p.c()), lim(zones()), s(sutest::oracle(p)),
+          f(occfac::face(s, bord, trous, true))
+    {
+        lim.pose(c);
+    }
+};
+
 // Random patches limited by a random rectangle with one or two random round holes, at the three
 // deflections: closed loops, every measured point within the tolerance, and each patch at most
 // 1.3 times as many triangles as the mesher makes on the same face.
 TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
-    auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); };
     const double tols[3] = {0.1, 0.01, 0.001};
     size_t nous[3] = {}, maille[3] = {};
     for (int k = 0; k < 20; k++) {
-        const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
-        const occfac::Contour bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        std::vector<occfac::Contour> trous(1 + k % 2);
-        for (size_t h = 0; h < trous.size(); h++) {
-            const double cx = trous.size() == 1 ? r(0.4, 0.6) : 0.3 + 0.4 * h, cy = r(0.4, 0.6);
-            const double ra = r(0.05, 0.14), rb = r(0.05, 0.14);
-            const int n = 12 + (int)r(0, 24);
-            for (int i = 0; i < n; i++)
-                trous[h].push_back({cx + ra * std::cos(2 * M_PI * i / n), cy + rb * std::sin(2 * M_PI * i / n)});
-        }
-        const sutest::Patch p = bosse(rng_, k % 3 == 2);
-        CARREAU c = p.c();
-        std::vector<std::vector<std::array<double, 2>>> z = {bord};
-        z.insert(z.end(), trous.begin(), trous.end());
-        Limites lim(z);
-        lim.pose(c);
-        const Handle(Geom_Surface) s = sutest::oracle(p);
+        const PatchTroue t(rng_, k, 12, 24, k % 3 == 2);
+        const CARREAU& c = t.c;
+        const Handle(Geom_Surface)& s = t.s;
+        const TopoDS_Face& f = t.f;
+        const auto& trous = t.trous;
         const occfac::Distance distance(s, 24);
-        const TopoDS_Face f = occfac::face(s, bord, trous, true);
         for (int it = 0; it < 3; it++) {
             const double tol = tols[it];
             Compte m;
@@ -479,6 +510,56 @@ TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMeshe
     for (int it = 0; it < 3; it++)
         EXPECT_LE(double(nous[it]), 1.3 * double(maille[it]))
             << tols[it] << ": " << nous[it] << " against " << maille[it];
+}
+
+// Patches of another random stream limited by a rectangle with one or two elliptic holes of 10
+// to 40 sides, plain and rational, at deflections 0.1 and 0.01: no facet comes twice and the
+// mesh's area is within half a percent of the exact limited face's (or, coarse, as near as Open
+// CASCADE's mesher comes at the same deflection, a quarter again).
+TEST_F(Facettes, TrimmedPatchesHaveEachFacetOnceAndTheFacesArea)
+{
+    std::mt19937 g(4242);
+    int doubles = 0;
+    double pire = 0;
+    for (int k = 0; k < 50; k++) {
+        const PatchTroue t(g, k, 10, 31, k % 2 == 1);
+        const CARREAU& c = t.c;
+        const TopoDS_Face& f = t.f;
+        GProp_GProps gp;
+        BRepGProp::SurfaceProperties(f, gp);
+        const double exacte = gp.Mass();
+        for (double tol : {0.1, 0.01}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0);
+            const std::vector<Tri> t = fatest::triangles(lph);
+            PHlphfree(&lph);
+            std::set<std::array<std::array<double, 3>, 3>> vus;
+            int deux = 0;
+            double aire = 0;
+            for (const Tri& q : t) {
+                std::array<std::array<double, 3>, 3> key;
+                for (int i = 0; i < 3; i++) key[i] = {q[i].x, q[i].y, q[i].z};
+                std::sort(key.begin(), key.end());
+                deux += !vus.insert(key).second;
+                aire += 0.5 * gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
+                                  .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z))
+                                  .Magnitude();
+            }
+            double maille = 0;
+            for (const Tri& q : occ_triangles(f, tol))
+                maille += 0.5 * gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
+                                    .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z))
+                                    .Magnitude();
+            doubles += deux;
+            pire = std::max(pire, std::fabs(aire / exacte - 1));
+            EXPECT_EQ(deux, 0) << k << " tol " << tol;
+            // Facets a chord tolerance off the surface fall short of its area: at the coarse
+            // deflection as the mesher's do, by no more than a quarter again.
+            EXPECT_NEAR(aire, exacte, std::max(5e-3, 1.25 * std::fabs(maille / exacte - 1)) * exacte)
+                << k << " tol " << tol << " mesher " << maille / exacte - 1;
+        }
+    }
+    printf("trimmed patches: %d facets twice, worst area %.3g of the face's\n", doubles, pire);
 }
 
 }  // namespace

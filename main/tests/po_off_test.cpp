@@ -231,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(Contours, Offsets, ::testing::Combine(::testing::Values
                              return std::get<0>(i.param).nom + (std::get<1>(i.param) == 1 ? "_first" : "_second");
                          });
 
+// The plain offset of the sequence by d refused: nothing stored, the whole sequence, its free
+// index and its top as they were.
+void offset_refuse_sans_rien_changer(double d)
+{
+    std::vector<elt_trav> avant;
+    for (int i = 0; i <= MAXTRA_gen; i++) {
+        elt_trav e{};
+        lect_seque(i, &e);
+        avant.push_back(e);
+    }
+    const int libre = ifentp, haut = max_seque;
+    int res = -1;
+    exec_offset(d, &res);
+    EXPECT_EQ(res, 0);
+    EXPECT_EQ(ifentp, libre);
+    EXPECT_EQ(max_seque, haut);
+    for (int i = 0; i <= MAXTRA_gen; i++) {
+        elt_trav e{};
+        lect_seque(i, &e);
+        EXPECT_EQ(std::memcmp(&e, &avant[i], sizeof e), 0) << i;
+    }
+}
+
 class SecondInstance : public potest::Stores {
   protected:
     SecondInstance() : Stores(8000000, 4000, 400) {}
@@ -380,23 +403,7 @@ TEST_F(SecondInstance, APlainOffsetThatRunsOutOfRoomStoresNothing)
         ecriture_poche_elt(2, 50 * std::cos(a), 50 * std::sin(a), 0, 50 * std::cos(b), 50 * std::sin(b), 0, 0);
     }
     traitement_cont_precedent(0, ifentp - 1);
-    std::vector<elt_trav> avant;
-    for (int i = 0; i <= MAXTRA_gen; i++) {
-        elt_trav e{};
-        lect_seque(i, &e);
-        avant.push_back(e);
-    }
-    const int libre = ifentp, haut = max_seque;
-    int res = -1;
-    exec_offset(1.0, &res);
-    EXPECT_EQ(res, 0);
-    EXPECT_EQ(ifentp, libre);
-    EXPECT_EQ(max_seque, haut);
-    for (int i = 0; i <= MAXTRA_gen; i++) {
-        elt_trav e{};
-        lect_seque(i, &e);
-        EXPECT_EQ(std::memcmp(&e, &avant[i], sizeof e), 0) << i;
-    }
+    offset_refuse_sans_rien_changer(1.0);
 }
 
 
@@ -470,22 +477,22 @@ struct Grille {
     int tour(int i, int j) const { return tours[std::size_t(j) * n + i]; }
 };
 
+// The unit tangent at the element's end (or start).
+std::array<double, 2> tangente(const Elt& e, bool fin)
+{
+    if (e.type == 2)
+        return {std::cos(e.g[2]), std::sin(e.g[2])};
+    const double s = e.g[4] > e.g[3] ? 1 : -1, w = fin ? e.g[4] : e.g[3];
+    return {-s * std::sin(w), s * std::cos(w)};
+}
+
 // The corner of a sharp offset at the joint of a and b (a ends where b starts): the region
 // between the two offset ends, their extensions up to where they meet and the source corner; empty
 // when the offsets overlap there or the extensions do not meet.
 potest::Points coin_vif(const Elt& a, const Elt& b, double d, int cote)
 {
-    auto tangente = [](const Elt& e, bool fin, double* t) {
-        if (e.type == 2) {
-            t[0] = std::cos(e.g[2]), t[1] = std::sin(e.g[2]);
-            return;
-        }
-        const double s = e.g[4] > e.g[3] ? 1 : -1, w = fin ? e.g[4] : e.g[3];
-        t[0] = -s * std::sin(w), t[1] = s * std::cos(w);
-    };
-    double t1[2], t2[2];
-    tangente(a, true, t1);
-    tangente(b, false, t2);
+    const auto u1 = tangente(a, true), u2 = tangente(b, false);
+    const double t1[2] = {u1[0], u1[1]}, t2[2] = {u2[0], u2[1]};
     const double x = t1[0] * t2[1] - t1[1] * t2[0];
     if (x * cote >= -1e-9 || t1[0] * t2[0] + t1[1] * t2[1] < -0.999)
         return {};
@@ -609,7 +616,10 @@ class RandomOffsets : public potest::Stores {
         traitement_cont_precedent(0, ifentp - 1);
         elt_trav h;
         lect_seque(1, &h);
-        h.g[6] = cote;
+        // Inwards the side the contour's own orientation gives it, its left when counter-clockwise;
+        // outwards its other side.
+        if (cote != 1)
+            h.g[6] = -sens_cont_seque(1);
         modif_seque(1, h);
         p_poche = 1;
         *err = 0;
@@ -626,6 +636,100 @@ class RandomOffsets : public potest::Stores {
         return v;
     }
 };
+
+// The reference of an offset: Clipper's round offset of the contour flattened to `fin`, with the
+// regions of the sharp corners (`coins` 1) cut from it inwards (`cote` 1) or added outwards;
+// `gauche` is the offset side as the source runs, +1 its left.
+struct Reference {
+    ClipperLib::Paths region, vifs;
+};
+
+Reference reference(const std::vector<Elt>& src, double d, int cote, int gauche, int coins, double fin)
+{
+    std::vector<elt_trav> st;
+    for (const Elt& e : src)
+        st.push_back(en_trav(e));
+    Reference r;
+    const ClipperLib::Paths rond = potest::decale({potest::contour_clipper(st, fin)}, -cote * d, ClipperLib::jtRound, fin);
+    if (coins == 1)
+        for (std::size_t k = 0; k < src.size(); k++) {
+            const auto w = coin_vif(src[k], src[(k + 1) % src.size()], d, gauche);
+            if (!w.empty()) {
+                ClipperLib::Path p = potest::vers_clipper(w);
+                if (!ClipperLib::Orientation(p))
+                    ClipperLib::ReversePath(p);
+                r.vifs.push_back(p);
+            }
+        }
+    r.region = r.vifs.empty() ? rond
+                              : potest::combine(rond, r.vifs, cote == 1 ? ClipperLib::ctDifference : ClipperLib::ctUnion);
+    return r;
+}
+
+// Empty when the kept contours (counter-clockwise outer ones) cover the reference's region, or
+// else, where they differ, when a grid test of the region at the distance from the source
+// agrees with them: points inside the source and beyond d from it (inwards), or inside or within
+// d (outwards), the sharp corners added or cut; points near a boundary are not judged. Otherwise
+// what is wrong.
+std::string juge(const std::vector<Elt>& src, double taille, double d, int cote, const Reference& ref,
+                 const std::vector<potest::Points>& kept, double fin, int* grilles)
+{
+    ClipperLib::Paths ours;
+    double perimetre = 0;
+    for (const auto& k : kept) {
+        ours.push_back(potest::vers_clipper(k));
+        for (std::size_t i = 0; i < k.size(); i++)
+            perimetre += std::hypot(k[(i + 1) % k.size()][0] - k[i][0], k[(i + 1) % k.size()][1] - k[i][1]);
+    }
+    const double tol = 10 * fin * std::max(perimetre, 1.0);
+    const double ecart = potest::aire_ecart(ours, ref.region), da = std::fabs(potest::aire(ours) - potest::aire(ref.region));
+    if (ecart < tol && da < tol)
+        return "";
+    ++*grilles;
+    const double m = cote == 1 ? 0 : 1.05 * d + taille * 0.01;
+    Grille gr(-taille - m, -taille - m, taille + m, taille + m, 600);
+    Grille source = gr, vifs = gr;
+    potest::Points s;
+    for (const Elt& e : src)
+        potest::aplatit(en_trav(e), gr.pas * 1e-3, s);
+    source.ajoute(s, 1);
+    std::vector<potest::Points> coinsv;
+    for (const auto& p : ref.vifs) {
+        potest::Points w;
+        for (const auto& q : p)
+            w.push_back({q.X / potest::echelle, q.Y / potest::echelle});
+        vifs.ajoute(w, 1);
+        coinsv.push_back(w);
+    }
+    for (const auto& k : kept)
+        gr.ajoute(k, 1);
+    int mauvais = 0;
+    for (int j = 0; j < gr.n; j++)
+        for (int i = 0; i < gr.n; i++) {
+            const auto c = gr.centre(i, j);
+            const double dist = distance_contour(src, c.data());
+            if (std::fabs(dist - d) < 2 * gr.pas || dist < 2 * gr.pas)
+                continue;
+            bool pres = false;
+            for (const auto& w : coinsv)
+                for (std::size_t k = 0; k < w.size() && !pres; k++) {
+                    const auto &a = w[k], &b = w[(k + 1) % w.size()];
+                    const double sg[5] = {a[0], a[1], 0, b[0], b[1]};
+                    pres = potest::distance_elt(2, sg, c.data()) < 2 * gr.pas;
+                }
+            if (pres)
+                continue;
+            const bool dedans = source.tour(i, j) != 0;
+            bool vrai = cote == 1 ? dedans && dist > d : dedans || dist < d;
+            if (vifs.tour(i, j) != 0)
+                vrai = cote == 1 ? false : true;
+            mauvais += gr.tour(i, j) != (vrai ? 1 : 0);
+        }
+    if (mauvais == 0)
+        return "";
+    return std::to_string(mauvais) + " grid points wrong, area " + std::to_string(potest::aire(ours)) + " against " +
+           std::to_string(potest::aire(ref.region));
+}
 
 // Every offset either matches Clipper's offset of the contour flattened finely (sharp corners:
 // with the sharp corners of the arcs' own circles added or cut) or, where they differ, a grid
@@ -649,40 +753,15 @@ TEST_F(RandomOffsets, StarShapedContoursWithArcsMatchAnIndependentOffset)
         bool pointe = false;
         for (std::size_t k = 0; k < src.size(); k++) {
             const Elt &a = src[k], &b = src[(k + 1) % src.size()];
-            auto tangente = [](const Elt& e, bool fin) {
-                if (e.type == 2)
-                    return std::array<double, 2>{std::cos(e.g[2]), std::sin(e.g[2])};
-                const double s = e.g[4] > e.g[3] ? 1 : -1, w = fin ? e.g[4] : e.g[3];
-                return std::array<double, 2>{-s * std::sin(w), s * std::cos(w)};
-            };
             const auto t1 = tangente(a, true), t2 = tangente(b, false);
             pointe = pointe || t1[0] * t2[0] + t1[1] * t2[1] < std::cos(175 * pi / 180);
         }
         if (pointe || potest::se_croise(grossier))
             continue;
         essais++;
-        // The reference.
-        std::vector<elt_trav> st;
-        for (const Elt& e : src)
-            st.push_back(en_trav(e));
         // Flattened to 1e-5 of the size.
         const double fin = 1e-5 * taille;
-        const ClipperLib::Paths rond = potest::decale({potest::contour_clipper(st, fin)}, -cote * d,
-                                                      ClipperLib::jtRound, fin);
-        ClipperLib::Paths coins_vifs;
-        if (coins == 1)
-            for (std::size_t k = 0; k < src.size(); k++) {
-                const auto w = coin_vif(src[k], src[(k + 1) % src.size()], d, cote);
-                if (!w.empty()) {
-                    ClipperLib::Path p = potest::vers_clipper(w);
-                    if (!ClipperLib::Orientation(p))
-                        ClipperLib::ReversePath(p);
-                    coins_vifs.push_back(p);
-                }
-            }
-        const ClipperLib::Paths ref = coins_vifs.empty() ? rond
-                                      : potest::combine(rond, coins_vifs, cote == 1 ? ClipperLib::ctDifference
-                                                                                     : ClipperLib::ctUnion);
+        const Reference ref = reference(src, d, cote, cote, coins, fin);
         for (int instance : {1, 2}) {
             int err = 1;
             const auto kept = lance(src, d, cote, coins, instance == 1 ? exec_co : exec_co99, fin, &err);
@@ -694,67 +773,250 @@ TEST_F(RandomOffsets, StarShapedContoursWithArcsMatchAnIndependentOffset)
                 faux.push_back(nom + ": error");
                 continue;
             }
-            ClipperLib::Paths ours;
-            double perimetre = 0;
-            for (const auto& k : kept) {
-                ours.push_back(potest::vers_clipper(k));
-                for (std::size_t i = 0; i < k.size(); i++)
-                    perimetre += std::hypot(k[(i + 1) % k.size()][0] - k[i][0], k[(i + 1) % k.size()][1] - k[i][1]);
-            }
-            const double tol = 10 * fin * std::max(perimetre, 1.0);
-            const double ecart = potest::aire_ecart(ours, ref), da = std::fabs(potest::aire(ours) - potest::aire(ref));
-            if (ecart < tol && da < tol)
-                continue;
-            // The grid: inside the source and beyond d from it (inwards), or inside or within d
-            // (outwards), the sharp corners added or cut; points near a boundary are not judged.
-            grilles++;
-            const double m = cote == 1 ? 0 : 1.05 * d + taille * 0.01;
-            Grille gr(-taille - m, -taille - m, taille + m, taille + m, 600);
-            Grille source = gr, vifs = gr;
-            potest::Points s;
-            for (const elt_trav& e : st)
-                potest::aplatit(e, gr.pas * 1e-3, s);
-            source.ajoute(s, 1);
-            std::vector<potest::Points> coinsv;
-            for (const auto& p : coins_vifs) {
-                potest::Points w;
-                for (const auto& q : p)
-                    w.push_back({q.X / potest::echelle, q.Y / potest::echelle});
-                vifs.ajoute(w, 1);
-                coinsv.push_back(w);
-            }
-            for (const auto& k : kept)
-                gr.ajoute(k, 1);
-            int mauvais = 0;
-            for (int j = 0; j < gr.n; j++)
-                for (int i = 0; i < gr.n; i++) {
-                    const auto c = gr.centre(i, j);
-                    const double dist = distance_contour(src, c.data());
-                    if (std::fabs(dist - d) < 2 * gr.pas || dist < 2 * gr.pas)
-                        continue;
-                    bool pres = false;
-                    for (const auto& w : coinsv)
-                        for (std::size_t k = 0; k < w.size() && !pres; k++) {
-                            const auto &a = w[k], &b = w[(k + 1) % w.size()];
-                            const double sg[5] = {a[0], a[1], 0, b[0], b[1]};
-                            pres = potest::distance_elt(2, sg, c.data()) < 2 * gr.pas;
-                        }
-                    if (pres)
-                        continue;
-                    const bool dedans = source.tour(i, j) != 0;
-                    bool vrai = cote == 1 ? dedans && dist > d : dedans || dist < d;
-                    if (vifs.tour(i, j) != 0)
-                        vrai = cote == 1 ? false : true;
-                    mauvais += gr.tour(i, j) != (vrai ? 1 : 0);
-                }
-            if (mauvais > 0)
-                faux.push_back(nom + ": " + std::to_string(mauvais) + " grid points wrong, area " +
-                               std::to_string(potest::aire(ours)) + " against " + std::to_string(potest::aire(ref)));
+            const std::string f = juge(src, taille, d, cote, ref, kept, fin, &grilles);
+            if (!f.empty())
+                faux.push_back(nom + ": " + f);
         }
     }
     for (const auto& f : faux)
         ADD_FAILURE() << f;
     RecordProperty("grids", grilles);
+}
+
+// The contour turning back by nearly 180 degrees at a reflex corner: offset inwards, its joint
+// turns about the corner and the pocket stays, as Clipper and the grid have it.
+TEST_F(RandomOffsets, AContourTurningBackAtAReflexCornerKeepsItsPocket)
+{
+    const std::vector<Elt> src = {
+        seg(5.1004436475092465, 10.168420322498742, -3.5513391291848757, 9.2706154612587817),
+        seg(-3.5513391291848757, 9.2706154612587817, -9.0029545420651615, 7.1047952926266937),
+        arc(-5.530975120059761, 6.7390907787624315, 3.4911861735361023, 3.0366493432766877, 4.5351078247765262),
+        seg(-6.1466597564236656, 3.3026226315457143, -9.1664186916595956, 3.8458420162743385),
+        seg(-9.1664186916595956, 3.8458420162743385, -8.6851397155981456, -1.3865820430266511),
+        arc(-8.547083168559416, -2.3971932570472649, 1.019997370626256, 1.7065629353556044, 0.28419278925228553),
+        arc(-10.671545064002139, -15.209011772101045, 13.460481877746739, 1.3381357928164463, 0.7308560707627344),
+        arc(-27.221218385152998, 12.300040994944261, 32.391876192107759, -0.60878886501878116, -0.065854851907982903)};
+    const double d = 1.112508092741693, fin = 1e-5 * 20;
+    const Reference ref = reference(src, d, 1, 1, 0, fin);
+    EXPECT_NEAR(potest::aire(ref.region), 100.77, 0.01);
+    for (int instance : {1, 2}) {
+        SCOPED_TRACE(instance);
+        int err = 1, grilles = 0;
+        const auto kept = lance(src, d, 1, 0, instance == 1 ? exec_co : exec_co99, fin, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(juge(src, 20, d, 1, ref, kept, fin, &grilles), "");
+        EXPECT_EQ(grilles, 0);
+    }
+}
+
+// A slit whose second side, an arc of radius 205, bulges across the first by 0.004: the offset
+// inwards would come nearer the source than the distance along the crossing; both instances
+// refuse it and the plain offset stores nothing. The same slit with that side straight (its end
+// 0.003 clear of the first side) is offset.
+TEST_F(RandomOffsets, ASourceCrossingItselfAlongASlitIsRefusedAndItsSoundNeighbourOffset)
+{
+    const Elt premier = seg(4.3585929050257892, 3.8969789780973776, 1.961044902427737, 1.7062938517069168);
+    const Elt courbe = arc(-135.27401128705415, 154.07623179657787, 205.06110951775835, 5.4455742122403956,
+                           5.4598903950668483);
+    const auto fin_c = potest::point_sur(en_trav(courbe), 1.0);
+    const std::vector<Elt> suite = {
+        arc(4.2287003060701505, -8.6652629785970703, 12.352194292493699, 1.5789275353290204, 2.357569250581979),
+        seg(-4.5176193807631764, 0.057041520514715831, 1.8321008115262052, -4.4574413711478051),
+        arc(-47.660023479462197, 15.068893757730246, 53.204775447321467, 5.9073996984540171, 6.0716312642936474)};
+    const double d = 0.0858, fin = 1e-5 * 7;
+    std::vector<Elt> croise = {premier, courbe}, sain = {premier, seg(1.961044902427737, 1.7062938517069168, fin_c[0], fin_c[1])};
+    croise.insert(croise.end(), suite.begin(), suite.end());
+    sain.insert(sain.end(), suite.begin(), suite.end());
+    potest::Points a, b;
+    for (const Elt& e : croise)
+        potest::aplatit(en_trav(e), 1e-7, a);
+    for (const Elt& e : sain)
+        potest::aplatit(en_trav(e), 1e-7, b);
+    ASSERT_TRUE(potest::se_croise(a));
+    ASSERT_FALSE(potest::se_croise(b));
+    const Reference ref = reference(sain, d, 1, 1, 0, fin);
+    for (int instance : {1, 2}) {
+        SCOPED_TRACE(instance);
+        const Course run = instance == 1 ? exec_co : exec_co99;
+        int err = 0;
+        lance(croise, d, 1, 0, run, fin, &err);
+        EXPECT_EQ(err, 2);
+        int grilles = 0;
+        const auto kept = lance(sain, d, 1, 0, run, fin, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(juge(sain, 7, d, 1, ref, kept, fin, &grilles), "");
+    }
+    // The plain offset: the whole sequence as it was.
+    int e = 0;
+    supp_poc_();
+    init_poche(1e-6, &e);
+    alloue_trav(&e);
+    ecriture_poche_elt(11, 0, 0, 0, 0, 0, 0, 0);
+    for (const Elt& x : croise)
+        ecriture_poche_elt(x.type, x.g[0], x.g[1], x.g[2], x.g[3], x.g[4], 0, 0);
+    traitement_cont_precedent(0, ifentp - 1);
+    offset_refuse_sans_rien_changer(d);
+}
+
+// A star with notches and spikes: at some vertices the contour runs in towards the centre (or out
+// from it) along a line and back beside it, turning at the tip by 170 to 180 degrees less a
+// millionth of a radian; the other sides straight or arcs, some bulging so little that
+// they are nearly tangent to their neighbours, of radius many times the contour's size. Run
+// clockwise when `sens` is -1; one way back from a tip in ten on the wrong side, so that some
+// contours cross themselves there.
+std::vector<Elt> entaille(std::mt19937& g, int n, double taille, int sens)
+{
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<std::array<double, 2>> p;
+    std::vector<bool> fente;  // the side from this point is a side of a notch or spike
+    for (int k = 0; k < n; k++) {
+        const double a = 2 * pi * (k + 0.15 + 0.5 * u(g)) / n, r = taille * (0.6 + 0.4 * u(g));
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+        fente.push_back(false);
+        if (u(g) < 0.4) {
+            const double rt = r * (u(g) < 0.7 ? 0.2 + 0.5 * u(g) : 1.15 + 0.3 * u(g));
+            const double at = a + 0.1 * (u(g) - 0.5) / n;
+            const std::array<double, 2> t = {rt * std::cos(at), rt * std::sin(at)};
+            const double dx = p.back()[0] - t[0], dy = p.back()[1] - t[1];
+            const double tourne = std::pow(10.0, -6 + 5.25 * u(g));
+            const double l = 0.7 + 0.3 * u(g);
+            // Back outside a notch, inside a spike, or at times the other way.
+            auto retour = [&](double w) {
+                const double c = std::cos(w), s = std::sin(w);
+                return std::array<double, 2>{t[0] + l * (c * dx - s * dy), t[1] + l * (s * dx + c * dy)};
+            };
+            std::array<double, 2> q = retour(tourne);
+            const bool gauche = -dx * (q[1] - p.back()[1]) + dy * (q[0] - p.back()[0]) > 0;
+            if ((gauche == (rt > r)) != (u(g) < 0.9))
+                q = retour(-tourne);
+            fente.back() = true;
+            p.push_back(t);
+            fente.push_back(true);
+            p.push_back(q);
+            fente.push_back(false);
+        }
+    }
+    if (sens == -1) {
+        std::reverse(p.begin(), p.end());
+        std::rotate(fente.begin(), fente.end() - 1, fente.end());
+        std::reverse(fente.begin(), fente.end());
+    }
+    std::vector<Elt> v;
+    for (std::size_t k = 0; k < p.size(); k++) {
+        const auto &a = p[k], &b = p[(k + 1) % p.size()];
+        const double c = std::hypot(b[0] - a[0], b[1] - a[1]);
+        if (fente[k] || u(g) < 0.5 || c < 1e-3 * taille) {
+            v.push_back(seg(a[0], a[1], b[0], b[1]));
+            continue;
+        }
+        // Sweeps from a hundredth of a radian (a radius of a hundred chords) to one.
+        const bool gauche = u(g) < 0.5;
+        const double phi = std::pow(10.0, -2 + 2 * u(g));
+        const double ux = (b[0] - a[0]) / c, uy = (b[1] - a[1]) / c;
+        const double r = c / (2 * std::sin(phi / 2)), l = r * std::cos(phi / 2) * (gauche ? 1 : -1);
+        const double cx = (a[0] + b[0]) / 2 - l * uy, cy = (a[1] + b[1]) / 2 + l * ux;
+        const double a1 = angle_p(a[0] - cx, a[1] - cy);
+        v.push_back(arc(cx, cy, r, a1, gauche ? a1 + phi : a1 - phi));
+    }
+    return v;
+}
+
+// Offsets of contours with cusps, clockwise or not, against the reference. Sources that cross
+// themselves (their sides nearly along each other) have no reference region: their offsets may
+// be refused, and are counted where they come nearer the source than the distance. None comes back
+// empty as a success where the reference has a region.
+TEST_F(RandomOffsets, ContoursTurningBackAtTheirCornersMatchAnIndependentOffset)
+{
+    std::mt19937 g(193);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int essais = 0, grilles = 0, pointes = 0, vides = 0, croises = 0, refus = 0, proches = 0;
+    std::vector<std::string> faux;
+    while (essais < 600) {
+        const int n = 3 + int(u(g) * 8);
+        const double taille = 5 + 35 * u(g);
+        const int sens = u(g) < 0.5 ? 1 : -1;
+        const auto src = entaille(g, n, taille, sens);
+        const int cote = u(g) < 0.6 ? 1 : -1;
+        const double d = taille * std::pow(10.0, -2 + 1.5 * u(g));
+        // Sides nearly along each other: a fine flattening to see them cross.
+        potest::Points fin_src;
+        for (const Elt& e : src)
+            potest::aplatit(en_trav(e), taille * 1e-6, fin_src);
+        const bool croise = potest::se_croise(fin_src);
+        double s = 0;
+        for (std::size_t k = 0; k < fin_src.size(); k++) {
+            const auto &a = fin_src[k], &b = fin_src[(k + 1) % fin_src.size()];
+            s += a[0] * b[1] - a[1] * b[0];
+        }
+        if ((s > 0 ? 1 : -1) != sens)
+            continue;
+        bool pointe = false;
+        for (std::size_t k = 0; k < src.size(); k++) {
+            const auto t1 = tangente(src[k], true), t2 = tangente(src[(k + 1) % src.size()], false);
+            pointe = pointe || t1[0] * t2[0] + t1[1] * t2[1] < std::cos(170 * pi / 180);
+        }
+        pointes += pointe;
+        croises += croise;
+        essais++;
+        const double fin = 1e-5 * taille;
+        const Reference ref = reference(src, d, cote, cote * sens, 0, fin);
+        for (int instance : {1, 2}) {
+            int err = 1;
+            auto kept = lance(src, d, cote, 0, instance == 1 ? exec_co : exec_co99, fin, &err);
+            const std::string nom = "case " + std::to_string(essais) + " instance " + std::to_string(instance) +
+                                    " elements " + std::to_string(src.size()) + " d " + std::to_string(d) + " size " +
+                                    std::to_string(taille) + (cote == 1 ? " in" : " out") +
+                                    (sens == 1 ? "" : " clockwise") + (croise ? " crossing itself" : "");
+            if (err != 0) {
+                refus++;
+                if (!croise)
+                    faux.push_back(nom + ": error");
+                continue;
+            }
+            if (kept.empty() && !ref.region.empty())
+                vides++, faux.push_back(nom + ": empty");
+            if (croise) {
+                double pire = 0;
+                for (const auto& k : kept)
+                    for (const auto& q : k)
+                        pire = std::max(pire, d - distance_contour(src, q.data()));
+                proches += pire > 1e-6 * std::max(1.0, d);
+                continue;
+            }
+            // Every point of a round offset at the distance from the source.
+            double ecart = 0;
+            for (const auto& k : kept)
+                for (const auto& q : k)
+                    ecart = std::max(ecart, std::fabs(distance_contour(src, q.data()) - d));
+            if (ecart > 1e-6 * std::max(1.0, d))
+                faux.push_back(nom + ": a point " + std::to_string(ecart) + " off the distance");
+            // Outer contours counter-clockwise.
+            double aire = 0;
+            for (const auto& k : kept)
+                for (std::size_t i = 0; i < k.size(); i++)
+                    aire += k[i][0] * k[(i + 1) % k.size()][1] - k[i][1] * k[(i + 1) % k.size()][0];
+            if (aire < 0)
+                for (auto& k : kept)
+                    std::reverse(k.begin(), k.end());
+            const std::string f = juge(src, taille, d, cote, ref, kept, fin, &grilles);
+            if (!f.empty())
+                faux.push_back(nom + ": " + f);
+        }
+    }
+    for (const auto& f : faux)
+        ADD_FAILURE() << f;
+    EXPECT_EQ(vides, 0);
+    EXPECT_GT(pointes, 200);
+    EXPECT_GT(croises, 10);
+    RecordProperty("grids", grilles);
+    RecordProperty("crossing", croises);
+    RecordProperty("refused", refus);
+    RecordProperty("near", proches);
+    std::printf("%d contours, %d with cusps, %d crossing themselves, %d runs refused, %d runs on those nearer the "
+                "source than the distance, %d grids\n",
+                essais, pointes, croises, refus, proches, grilles);
 }
 
 }  // namespace

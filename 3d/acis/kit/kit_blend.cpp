@@ -2450,16 +2450,24 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                                 blended_on = blended_on || mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                             }
                 }
-                if (m.kind == Blend::round) r.radius = m.a;
-                else if (m.kind == Blend::fixed_width || m.kind == Blend::law) {
-                    // Between planes: the faces' angle the same all along a straight edge.
+                // A constant round of a circle between coaxial faces meeting at one angle all
+                // along, its chain's other edges carrying no blend: the circular section of the
+                // radius, by its equal set-backs.
+                const bool circular = m.kind == Blend::round && !blended_on &&
+                                      BRepAdaptor_Curve(r.edge).GetType() != GeomAbs_Line;
+                if (m.kind == Blend::round && !circular) {
+                    r.radius = m.a;
+                } else if (circular || m.kind == Blend::fixed_width || m.kind == Blend::law) {
+                    // Between planes along a straight edge, or coaxial faces along a circle: the
+                    // faces' angle the same all along.
                     BRepAdaptor_Curve c(r.edge);
                     double u = 0.5 * (c.FirstParameter() + c.LastParameter());
                     const TopTools_ListOfShape& two = edge_faces.FindFromKey(edge_shape(e));
                     double phi = face_normal(TopoDS::Face(two.First()), r.edge, u)
                                      .Angle(face_normal(TopoDS::Face(two.Last()), r.edge, u));
                     if (!(std::sin(phi / 2) > 1e-6)) return kit::fail(KIT_BLEND_BAD_EDGE, name);
-                    if (m.kind == Blend::fixed_width) r.radius = m.a / (2 * std::sin(phi / 2));
+                    if (circular) r.d1[0] = r.d1[1] = r.d2[0] = r.d2[1] = m.a / std::tan((M_PI - phi) / 2);
+                    else if (m.kind == Blend::fixed_width) r.radius = m.a / (2 * std::sin(phi / 2));
                     else {
                         // A radius changing linearly: circular sections whose set-backs change so.
                         gp_Pnt p0(m.start[0], m.start[1], m.start[2]);

@@ -64,7 +64,15 @@ int check_sharing_if_asked() {
     return shared ? KIT_SHARED_SUBSHAPE : 0;
 }
 
-BODY* make_registered_body(const TopoDS_Shape& shape) { return register_body(make_body(shape)); }
+BODY* make_registered_body(const TopoDS_Shape& shape) {
+    // A shape that holds one of its sub-shapes twice (a sweep's maker shares its ends) is taken
+    // as a copy of its own: the body's entities are one to a sub-shape.
+    std::set<const void*> seen;
+    bool shared = false;
+    if (!shape.IsNull()) add_subshapes(shape, seen, shared);
+    if (shared) return register_body(make_body(BRepBuilderAPI_Copy(shape).Shape()));
+    return register_body(make_body(shape));
+}
 
 BODY* register_made_body(BODY* body) { return body ? register_body(body) : nullptr; }
 

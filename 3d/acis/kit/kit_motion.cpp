@@ -12,11 +12,13 @@
 #include <BRepTools_Modification.hxx>
 #include <ElCLib.hxx>
 #include <BRepTools_Modifier.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -29,6 +31,8 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -103,8 +107,24 @@ class Motion : public BRepTools_Modification {
         } catch (const Standard_Failure&) {
             C.Nullify();
         }
-        if (C.IsNull()) failed = true;
-        return !C.IsNull();
+        if (C.IsNull()) {
+            failed = true;
+            return false;
+        }
+        // The projection's own tolerance where it reached no better.
+        Tol = std::max(Tol, tol);
+        // On a periodic surface the projection may land a period off: put it back beside the
+        // old curve, the surface's parameters having moved with it or stayed.
+        double a0, b0;
+        Handle(Geom2d_Curve) old = BRep_Tool::CurveOnSurface(E, F, a0, b0);
+        if (!old.IsNull()) {
+            gp_Pnt2d was = old->Value(0.5 * (a0 + b0)), now = C->Value(0.5 * (a + b));
+            gp_Vec2d shift(0, 0);
+            if (s->IsUPeriodic()) shift.SetX(std::round((was.X() - now.X()) / s->UPeriod()) * s->UPeriod());
+            if (s->IsVPeriodic()) shift.SetY(std::round((was.Y() - now.Y()) / s->VPeriod()) * s->VPeriod());
+            if (shift.Magnitude() > 0) C->Translate(shift);
+        }
+        return true;
     }
 
     Standard_Boolean NewParameter(const TopoDS_Vertex& V, const TopoDS_Edge& E, Standard_Real& P,
@@ -135,11 +155,22 @@ class Motion : public BRepTools_Modification {
             return false;
         }
         P = project.LowerDistanceParameter();
+        if (!c->IsPeriodic()) return true;
+        TopoDS_Edge forward = TopoDS::Edge(E.Oriented(TopAbs_FORWARD));
+        TopoDS_Vertex first = TopExp::FirstVertex(forward), last = TopExp::LastVertex(forward);
         // A closed edge ends where it starts, a period on.
-        if (TopExp::FirstVertex(E).IsSame(TopExp::LastVertex(E)) && c->IsPeriodic()) {
+        if (first.IsSame(last)) {
             P = ElCLib::InPeriod(P, c->FirstParameter(), c->FirstParameter() + c->Period());
             // The end, its orientation in the edge's own way.
             if ((V.Orientation() == TopAbs_REVERSED) != (E.Orientation() == TopAbs_REVERSED)) P += c->Period();
+            return true;
+        }
+        // An open edge on a periodic curve ends within a period after its start, wherever the
+        // curve's own origin falls.
+        if (V.IsSame(last)) {
+            double start = 0;
+            if (!parameter(first, forward, start)) return false;
+            P = ElCLib::InPeriod(P, start, start + c->Period());
         }
         return true;
     }
@@ -262,6 +293,14 @@ bool move_faces(const TopoDS_Shape& shape, const std::vector<TopoDS_Face>& faces
     modifier->Perform(m);
     if (!modifier->IsDone() || m->failed) return false;
     result = modifier->ModifiedShape(shape);
+    // The projected parameter curves follow their edges to within the tolerances they reach: the
+    // new edges only, the input's own stay as they are.
+    TopTools_IndexedMapOfShape old_edges, new_edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, old_edges);
+    TopExp::MapShapes(result, TopAbs_EDGE, new_edges);
+    for (int i = 1; i <= new_edges.Extent(); ++i)
+        if (!old_edges.Contains(new_edges(i)))
+            BRepLib::SameParameter(TopoDS::Edge(new_edges(i)), Precision::Confusion(), Standard_True);
     auto list = std::make_shared<TopTools_ListOfShape>();
     images = [modifier, list](const TopoDS_Shape& s) -> const TopTools_ListOfShape& {
         list->Clear();

@@ -1790,7 +1790,11 @@ TopoDS_Shape beyond_plane(const Body& body, const TopoDS_Face& face, const gp_Pn
     gp_Dir out = a.Plane().Axis().Direction();
     if (face.Orientation() == TopAbs_REVERSED) out.Reverse();
     const double s = 4 * body.size + r;
-    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(at, out), -s, s, -s, s).Face();
+    // In the face's own plane, where the point found on it may stray off by its tolerance.
+    const gp_Pln own = a.Plane();
+    const gp_Pnt on = at.Translated(-gp_Vec(own.Axis().Direction()) *
+                                    gp_Vec(own.Location(), at).Dot(gp_Vec(own.Axis().Direction())));
+    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(on, out), -s, s, -s, s).Face();
     return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
 }
 
@@ -2532,9 +2536,28 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (gp_Vec(s0.a, s1.a).Subtracted(along).Magnitude() > tol ||
             gp_Vec(s0.b, s1.b).Subtracted(along).Magnitude() > tol)
             return KIT_BLEND_FAILED;  // the section changes along a straight path
-        wedge = BRepPrimAPI_MakePrism(section, along).Shape();
-        far = BRepPrimAPI_MakePrism(far_edge, along).Shape();
-        ball = BRepPrimAPI_MakeCylinder(gp_Ax2(s0.c, gp_Dir(along)), r, along.Magnitude()).Shape();
+        // The path ends where the ball stops standing, a hair past a plane end face: run on
+        // past it by a thousandth of the radius, what lies past the face cut off, so that the
+        // round ends in the face's plane (a hair's sliver the kernel would take for the face and
+        // join moving it or its vertices).
+        double on[2] = {0, 0};
+        if (!round)
+            for (const Station* end : {&s0, &s1}) {
+                gp_Pnt at;
+                const int way = end == &s1;
+                TopoDS_Face face = stopped[way] ? TopoDS_Face() : end_face(body, t1, t2, *end, r, at);
+                if (face.IsNull() || BRepAdaptor_Surface(face).GetType() != GeomAbs_Plane) continue;
+                builder.Add(beyond, beyond_plane(body, face, at, r));
+                on[way] = 1e-3 * r;
+            }
+        const gp_Dir way(along);
+        const gp_Vec back = -gp_Vec(way) * on[0];
+        along += gp_Vec(way) * (on[0] + on[1]);
+        gp_Trsf shift;
+        shift.SetTranslation(back);
+        wedge = BRepPrimAPI_MakePrism(section.Moved(TopLoc_Location(shift)), along).Shape();
+        far = BRepPrimAPI_MakePrism(far_edge.Moved(TopLoc_Location(shift)), along).Shape();
+        ball = BRepPrimAPI_MakeCylinder(gp_Ax2(s0.c.Translated(back), way), r, along.Magnitude()).Shape();
     } else if (circle) {
         double turn = span;  // a trimmed circle keeps its basis's parameters
         gp_Ax1 axis = circle->Axis();

@@ -23,6 +23,11 @@
 #include "kit_check.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -934,6 +939,66 @@ TEST_F(Locales, FacesTurnedAboutAnEdge)
     std::sort(volumes.begin(), volumes.end());
     EXPECT_NEAR(volumes[0], v - coin, 1e-6 * v);
     EXPECT_NEAR(volumes[1], v + coin, 1e-6 * v);
+}
+
+// The box [0, 10]^3 whose side x = 10 is a cylinder of radius 7.25 through its vertical edges,
+// turned by +theta and -theta about an edge beside it: its vertical edge at (10, 0), each solid
+// a prism of the profile whose arc is the circle turned about (10, 0) and met again by the line
+// y = 10 (the quadrilateral's area and the arc's segment beyond the chord); or its top arc, about
+// the chord from (10, 0, 10) to (10, 10, 10), the cylinder tilted: at (y, z) the solid runs out
+// to x = a + ((z - c) sin t + sqrt(r^2 - (y - 5)^2)) / cos t about the axis through (a, 5, c).
+TEST_F(Locales, ACylindricalFaceTurnedAboutAnEdgeBesideIt)
+{
+    const double r = 7.25, cx = 4.75, cy = 5;
+    for (bool dessus : {false, true}) {
+        std::vector<double> volumes, attendus;
+        for (double angle : {4.0, -4.0, 12.0, -12.0}) {
+            SCOPED_TRACE(std::string(dessus ? "the top arc " : "the vertical edge ") + std::to_string(angle));
+            BRepBuilderAPI_MakeWire fil;
+            fil.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+            fil.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(gp_Pnt(10, 0, 0), gp_Pnt(12, 5, 0), gp_Pnt(10, 10, 0)).Value())
+                        .Edge());
+            fil.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0)).Edge());
+            fil.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 10, 0), gp_Pnt(0, 0, 0)).Edge());
+            const int s = numerote_elt(
+                BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(fil.Wire()).Face(), gp_Vec(0, 0, 10)).Shape());
+            const int courbe = face(corps(s), [](const position& p) { return std::fabs(p.x() - 10) < 1e-9; });
+            ASSERT_NE(courbe, 0);
+            const int ar = arete(corps(s), [&](const position& p, const position& q) {
+                if (dessus)
+                    return std::fabs(p.x() - 10) + std::fabs(q.x() - 10) + std::fabs(p.z() - 10) + std::fabs(q.z() - 10) < 1e-9 &&
+                           std::fabs(p.y() - q.y()) > 9;
+                return std::hypot(p.x() - 10, p.y()) < 1e-9 && std::hypot(q.x() - 10, q.y()) < 1e-9;
+            });
+            ASSERT_GE(ar, 0);
+            const int n = par_moniteur_loc(30127, s, {courbe}, angle, 1, ar);
+            ASSERT_GE(n, 0) << sortie() << (script().erreurs.empty() ? 0 : script().erreurs[0]);
+            ENTITY_LIST problemes, faces;
+            EXPECT_TRUE(api_check_entity(corps(n), &problemes).ok() && problemes.count() == 0);
+            api_get_faces(corps(n), faces);
+            EXPECT_EQ(faces.count(), 6);
+            volumes.push_back(aitest::volume(corps(n)));
+            const double t = angle * PI / 180;
+            if (dessus) {
+                const double a = 10 - (10 - cx) * std::cos(t), c = 10 + (10 - cx) * std::sin(t);
+                const double bande = 5 * std::sqrt(r * r - 25) + r * r * std::asin(5 / r);
+                attendus.push_back(100 * a + 10 * std::tan(t) * (50 - 10 * c) + 10 * bande / std::cos(t));
+            } else {
+                const double ux = cx - 10, uy = cy;
+                const double kx = 10 + ux * std::cos(t) - uy * std::sin(t), ky = ux * std::sin(t) + uy * std::cos(t);
+                const double px = kx + std::sqrt(r * r - (10 - ky) * (10 - ky));
+                const double chord = std::hypot(px - 10, 10), theta = 2 * std::asin(chord / (2 * r));
+                // The quadrilateral (0, 0), (10, 0), (px, 10), (0, 10) and the segment.
+                attendus.push_back(10 * (50 + 5 * px + 0.5 * r * r * (theta - std::sin(theta))));
+            }
+        }
+        // The edge runs either way: the turns by either sign against the closed forms of both.
+        std::sort(volumes.begin(), volumes.end());
+        std::sort(attendus.begin(), attendus.end());
+        ASSERT_EQ(volumes.size(), attendus.size());
+        for (std::size_t k = 0; k < volumes.size(); ++k)
+            EXPECT_NEAR(volumes[k], attendus[k], 1e-7 * attendus[k]) << dessus << " " << k;
+    }
 }
 
 // With flag 143 clear the operation spreads across smooth edges: the side face of a box whose

@@ -636,6 +636,38 @@ TEST_F(Blends, LawRunsAlongTheWholeSmoothSequence) {
     api_delent(b);
 }
 
+// One arc of the rounded box's closed top chain rounded alone: the round stops in the section
+// planes at the arc's ends, closed there by its caps, and takes what Pappus gives: the section
+// r^2 (1 - pi / 4) swept a quarter turn at its centroid's distance from the corner's axis.
+TEST_F(Blends, AConstantRoundOfOneArcOfAChainTakesItsPappusVolume) {
+    for (double r : {0.5, 1.0, 1.5}) {
+        BODY* b = rounded_box();
+        EDGE* arc = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !arc; ++i) {
+            auto* e = static_cast<EDGE*>(g.edges[i]);
+            position s = e->start_pos(), t = e->end_pos();
+            bool ends = (std::hypot(s.x() - 8, s.y()) < 1e-9 && std::hypot(t.x() - 10, t.y() - 2) < 1e-9) ||
+                        (std::hypot(t.x() - 8, t.y()) < 1e-9 && std::hypot(s.x() - 10, s.y() - 2) < 1e-9);
+            if (ends && std::abs(s.z() - 10) < 1e-9 && std::abs(t.z() - 10) < 1e-9) arc = e;
+        }
+        ASSERT_TRUE(arc);
+        const double before = volume_of(b);
+        const int faces = g.faces.count();
+        ENTITY_LIST one = list_of({arc});
+        ASSERT_TRUE(done(api_set_const_rounds(one, r))) << r;
+        outcome o = api_fix_blends(one);
+        ASSERT_TRUE(done(o)) << r << " " << o.error_number();
+        EXPECT_TRUE(valid(b)) << r;
+        const double pappus = r * r * (1 - M_PI / 4) * (2 - r * (10 - 3 * M_PI) / (12 - 3 * M_PI)) * M_PI / 2;
+        EXPECT_NEAR(before - volume_of(b), pappus, 1e-7 * pappus) << r;
+        // The round and its two caps.
+        EXPECT_EQ(gather(b).faces.count(), faces + 3) << r;
+        std::printf("one arc of the chain rounded %.1f: removed %.10f, Pappus %.10f\n", r, before - volume_of(b), pappus);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, EdgesOfOneChainTakeTheirOwnRadii) {
     // The rounded box's top chain: its four lines at radius 1, its four arcs at 0.6.
     BODY* b = rounded_box();
@@ -9291,6 +9323,18 @@ TEST_F(Blends, PairRoundsBetweenFacesAcrossAChamfer) {
         double change = (round_section(c.theta, c.r) - c.chamfer) * c.length;
         EXPECT_NEAR((exact_volume(b) - before) * c.sign, change, 1e-8 * before) << c.name;
         EXPECT_EQ(rounds_measured(b, surfaces, c.convexity, c.r), 1) << c.name;
+        // The end planes stay where they were: every vertex between them, every face square to
+        // the prism's axis on one of them.
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_VERTEX); x.More(); x.Next()) {
+            double z = BRep_Tool::Pnt(TopoDS::Vertex(x.Current())).Z();
+            EXPECT_TRUE(z >= -1e-12 && z <= c.length + 1e-12) << c.name << " vertex at z = " << z;
+        }
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() != GeomAbs_Plane || !a.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12)) continue;
+            double z = a.Plane().Location().Z();
+            EXPECT_LT(std::min(std::abs(z), std::abs(z - c.length)), 1e-12) << c.name << " end plane at z = " << z;
+        }
         api_delent(b);
     }
 }

@@ -1,11 +1,15 @@
 #include "kit_fixture.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Pln.hxx>
 
 #include <cmath>
 #include <cstdlib>
@@ -306,6 +310,49 @@ TEST_F(Kit, TheSharingCheckCatchesABodyUsingTheSameShapeTwice) {
     EXPECT_TRUE(api_delent(again).ok());
     EXPECT_TRUE(api_delent(copy).ok());
     EXPECT_TRUE(api_delent(first).ok());
+}
+
+// The number of distinct shapes under the shape (each once whatever its location) and of its
+// sub-shapes as located.
+std::pair<int, int> shapes_and_uses(const TopoDS_Shape& s) {
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(s, map);
+    std::set<const void*> distinct;
+    for (int i = 1; i <= map.Extent(); ++i) distinct.insert(map(i).TShape().get());
+    return {int(distinct.size()), map.Extent()};
+}
+
+// A prism straight from its maker uses its base's shapes again, moved, for its top: the body is
+// made on a copy, with its own face per face. A shape that shares nothing within itself is taken
+// as it is.
+TEST_F(Kit, AShapeHoldingASubShapeTwiceMakesABodyOfItsCopy) {
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 4, 0, 3).Face();
+    TopoDS_Shape prism = BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 2)).Shape();
+    const auto [distinct, uses] = shapes_and_uses(prism);
+    ASSERT_LT(distinct, uses);  // the maker's sharing
+    BODY* body = kit::make_registered_body(prism);
+    Gathered g = gather(body);
+    EXPECT_EQ(g.faces.count(), 6);
+    EXPECT_EQ(g.edges.count(), 12);
+    EXPECT_EQ(g.vertices.count(), 8);
+    const TopoDS_Shape& made = kit::shape_of(body);
+    const auto [d2, u2] = shapes_and_uses(made);
+    EXPECT_EQ(d2, u2);
+    EXPECT_EQ(kernel_count(made, TopAbs_FACE), 6);
+    EXPECT_TRUE(BRepCheck_Analyzer(made).IsValid());
+    EXPECT_NEAR(volume_of(body), 24, 1e-12);
+    EXPECT_NEAR(area_of(body), 2 * (12 + 8 + 6), 1e-12);
+    EXPECT_TRUE(api_delent(body).ok());
+
+    // Sound: the box's own shapes.
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(4, 3, 2).Shape();
+    BODY* plain = kit::make_registered_body(box);
+    TopTools_IndexedMapOfShape mine;
+    TopExp::MapShapes(box, TopAbs_FACE, mine);
+    Gathered h = gather(plain);
+    ASSERT_EQ(h.faces.count(), 6);
+    for (int i = 0; i < h.faces.count(); ++i) EXPECT_TRUE(mine.Contains(kit::shape_of(h.faces[i])));
+    EXPECT_TRUE(api_delent(plain).ok());
 }
 
 TEST_F(Kit, WarningTextsGoThroughTheConsoleHooks) {

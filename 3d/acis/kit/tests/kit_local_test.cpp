@@ -5,6 +5,16 @@
 #include "internal/kit_geom.h"
 
 #include <GProp_GProps.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeCircle.hxx>
+#include <Geom_Circle.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -22,6 +32,7 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -496,6 +507,154 @@ TEST_F(Local, FacesMoveRigidlyWhateverTheirSurfaces) {
         for (int i = 0; i < h.faces.count(); ++i) numbered += number_of(h.faces[i]) != nullptr;
         EXPECT_EQ(numbered, faces) << c.name;
         std::printf("%s: volume error %.2e\n", c.name, volume_of(b) - expected);
+        api_delent(b);
+    }
+}
+
+// A slab [0, 20] x [0, 10] x [0, 10] cut by a solid whose surface crosses the plane x = 10 about
+// the slab's corners there, its centre `size` back from it: a vertical cylinder, a cone about a
+// vertical axis, a ball, wide enough to cover the slab's face x = 0. The cut keeps the slab's five
+// plane faces and one curved face bulging out beyond x = 10 (its seam behind).
+enum class Bulge { cylinder, cone, sphere };
+
+TopoDS_Shape bulge_solid(Bulge kind, double size) {
+    switch (kind) {
+    case Bulge::cylinder:
+        return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10 - size, 5, -20), gp::DZ(), -gp::DX()), std::hypot(size, 5), 50)
+            .Shape();
+    case Bulge::cone: {
+        // Radius r at z = 5, narrowing upwards by a tenth.
+        double r = std::hypot(size, 5);
+        return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(10 - size, 5, -20), gp::DZ(), -gp::DX()), r + 2.5, r - 2.5, 50).Shape();
+    }
+    case Bulge::sphere:
+        return BRepPrimAPI_MakeSphere(gp_Ax2(gp_Pnt(10 - size, 5, 5), gp::DZ(), -gp::DX()), std::sqrt(size * size + 50))
+            .Shape();
+    }
+    return {};
+}
+
+TopoDS_Shape bulged(Bulge kind, double size, const gp_Trsf& t) {
+    TopoDS_Shape slab = BRepPrimAPI_MakeBox(20, 10, 10).Shape();
+    BRepAlgoAPI_Common common(slab, bulge_solid(kind, size).Moved(TopLoc_Location(t)));
+    return BRepBuilderAPI_Copy(common.Shape()).Shape();
+}
+
+// The box [0, 10] x [0, 10] x [0, h] with its side x = 10 the arc from (10, 0) through (apex, 5) to
+// (10, 10), all moved in the plane by t: a prism of the profile, straight from its maker.
+TopoDS_Shape arc_prism(double apex, double h, const gp_Trsf& t, bool moved_side_only) {
+    gp_Pnt a(10, 0, 0), m(apex, 5, 0), b(10, 10, 0);
+    if (moved_side_only) {
+        // The side's circle moved, met again by the lines y = 0 and y = 10 on its near branch.
+        gp_Circ c = GC_MakeCircle(a, m, b).Value()->Circ().Transformed(t);
+        auto meet = [&](double y) {
+            double dy = y - c.Location().Y(), dx = std::sqrt(c.Radius() * c.Radius() - dy * dy);
+            return gp_Pnt(c.Location().X() + dx, y, 0);
+        };
+        a = meet(0), b = meet(10), m = m.Transformed(t);
+    }
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), a).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(a, m, b).Value()).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(b, gp_Pnt(0, 10, 0)).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 10, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(0, 0, h)).Shape();
+}
+
+// The kinds of the shape's faces, sorted.
+std::vector<int> face_kinds(const TopoDS_Shape& s) {
+    std::vector<int> out;
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next())
+        out.push_back(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) { return volume(BRepAlgoAPI_Common(a, b).Shape()); }
+
+// Curved faces turned about vertical axes near their apex and tilted about horizontal ones, by
+// positive and negative angles: the body against the slab cut by the solid turned, built apart;
+// where that has other faces, the move is refused and the body stays whole.
+TEST_F(Local, CurvedFacesTurnAndTiltByEitherSignAsTheSolidsTurnedApart) {
+    std::mt19937 random(1925);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int turned = 0, refused = 0;
+    for (int round = 0; round < 36; ++round) {
+        const Bulge kind = Bulge(round % 3);
+        const double size = kind == Bulge::sphere ? 6 + 4 * unit(random) : 6.5 + 3 * unit(random);
+        const double apex = kind == Bulge::sphere ? 10 - size + std::sqrt(size * size + 50) : 10 - size + std::hypot(size, 5);
+        const bool tilt = round % 4 == 3;
+        const double sign = (round / 3) % 2 ? -1 : 1;
+        const double angle = sign * (tilt ? 1 + 3 * unit(random) : 2 + 8 * unit(random)) * M_PI / 180;
+        // About a vertical line near the apex, or a line along y through the face's middle.
+        position at = tilt ? position(10, 5, 5) : position(apex - 1 + 2 * unit(random), 5 - 1 + 2 * unit(random), 0);
+        position to = tilt ? position(10, 6, 5) : at + vector(0, 0, 1);
+        std::string name = std::string(kind == Bulge::cylinder ? "cylinder" : kind == Bulge::cone ? "cone" : "sphere") +
+                           (tilt ? " tilted " : " turned ") + std::to_string(angle * 180 / M_PI) + " round " +
+                           std::to_string(round);
+        transf move = turn_about(at, to, angle);
+        gp_Trsf t;
+        ASSERT_TRUE(kit::to_trsf(move, t));
+        TopoDS_Shape before = bulged(kind, size, gp_Trsf());
+        TopoDS_Shape apart = bulged(kind, size, t);
+        ASSERT_TRUE(BRepCheck_Analyzer(apart).IsValid()) << name;
+        BODY* b = kit::make_registered_body(before);
+        FACE* f = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i)
+            if (BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[i]))).GetType() != GeomAbs_Plane)
+                f = static_cast<FACE*>(g.faces[i]);
+        ASSERT_TRUE(f) << name;
+        ASSERT_EQ(g.faces.count(), 6) << name;
+        State was = state_of(b);
+        outcome o = api_move_faces(1, &f, move);
+        if (face_kinds(apart) != face_kinds(before)) {
+            EXPECT_EQ(o.error_number(), KIT_LOCAL_TOPOLOGY) << name;
+            EXPECT_TRUE(state_of(b) == was) << name;
+            ++refused;
+        } else if (!o.ok()) {
+            ADD_FAILURE() << name << ": refused with " << o.error_number();
+        } else {
+            const TopoDS_Shape& now = kit::shape_of(b);
+            EXPECT_TRUE(BRepCheck_Analyzer(now).IsValid()) << name;
+            EXPECT_EQ(face_kinds(now), face_kinds(apart)) << name;
+            double v = volume(apart);
+            EXPECT_NEAR(volume_of(b), v, 1e-7 * v) << name;
+            // Each inside the other: the common part is the whole of both.
+            EXPECT_NEAR(common_volume(now, apart), v, 1e-6 * v) << name;
+            ++turned;
+        }
+        api_delent(b);
+    }
+    EXPECT_GE(turned, 30);
+    std::printf("%d turned, %d refused as the solids turned apart have other faces\n", turned, refused);
+}
+
+// The box [0, 10]^3 with its face x = 10 a cylinder of radius 7.25 through (10, 0) and (10, 10),
+// a prism straight from its maker, turned about the vertical line through (10, 5) either way.
+TEST_F(Local, APrismsCylindricalSideTurnsAboutALineThroughItsEdgesMiddle) {
+    for (double degrees : {-10.0, -5.0, 5.0, 25.0}) {
+        BODY* b = kit::make_registered_body(arc_prism(12, 10, gp_Trsf(), false));
+        FACE* f = nullptr;
+        Gathered g = gather(b);
+        ASSERT_EQ(g.faces.count(), 6);
+        for (int i = 0; i < g.faces.count(); ++i)
+            if (BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[i]))).GetType() == GeomAbs_Cylinder)
+                f = static_cast<FACE*>(g.faces[i]);
+        ASSERT_TRUE(f);
+        transf move = turn_about(position(10, 5, 0), position(10, 5, 1), degrees * M_PI / 180);
+        gp_Trsf t;
+        ASSERT_TRUE(kit::to_trsf(move, t));
+        TopoDS_Shape apart = arc_prism(12, 10, t, true);
+        ASSERT_TRUE(BRepCheck_Analyzer(apart).IsValid());
+        outcome o = api_move_faces(1, &f, move);
+        ASSERT_TRUE(done(o)) << degrees << " " << o.error_number();
+        const TopoDS_Shape& now = kit::shape_of(b);
+        EXPECT_TRUE(BRepCheck_Analyzer(now).IsValid()) << degrees;
+        EXPECT_EQ(face_kinds(now), face_kinds(apart)) << degrees;
+        double v = volume(apart);
+        EXPECT_NEAR(volume_of(b), v, 1e-9 * v) << degrees;
+        EXPECT_NEAR(volume(BRepAlgoAPI_Common(now, apart).Shape()), v, 1e-7 * v) << degrees;
         api_delent(b);
     }
 }
