@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -244,8 +245,11 @@ TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
 // A solid file cut in half, with its first byte changed, with a line of its second body
 // dropped, or removed: the open says so by name, keeps every solid (the database as the whole
 // file gives it), the bodies that read (those before the cut, or all but the second) and the
-// damaged file under a name that says so, and the next save keeps the solid file as it was.
-TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
+// damaged file under a name that says so. A new solid is made and the first solid left without
+// a body is given one; the save writes every body the piece has, says how many solids still
+// have none, and leaves the damaged copy as the open made it (made again when it was taken
+// away); the next open finds the bodies read, the bodies made since, and no others.
+TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndTheBodiesMadeSinceAreSaved)
 {
     const std::string entier = octets(b_ / "P.SAT");
     const std::string base = nouveau_.substr(0, nouveau_.find("\n--volumes--"));
@@ -271,18 +275,24 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
         std::string contenu;  // empty: no file
         const char* dit;
         std::vector<bool> perdus;  // the solids left without their bodies
+        bool copie_otee;           // the damaged copy taken away before the save
     } cas[] = {
-        {"cut", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}},
-        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged", {true, true, true}},
-        {"a body's line dropped", sans_ligne, "is damaged", {false, true, false}},
-        {"removed", "", "is missing", {true, true, true}},
+        {"cut", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}, false},
+        {"cut, its copy taken away", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}, true},
+        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged", {true, true, true}, false},
+        {"a body's line dropped", sans_ligne, "is damaged", {false, true, false}, false},
+        {"removed", "", "is missing", {true, true, true}, false},
+    };
+    // The volumes of the bodies made after the open, as the open's text prints them.
+    auto texte_volume = [](double v) {
+        std::ostringstream o;
+        o << v;
+        return o.str();
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
         const int nb_perdus = int(std::count(c.perdus.begin(), c.perdus.end(), true));
-        std::string attendu;
-        for (size_t i = 0; i < volumes.size(); ++i)
-            attendu += c.perdus[i] ? volumes[i].substr(0, volumes[i].find(':')) + ":-1\n" : volumes[i] + "\n";
+        ASSERT_GT(nb_perdus, 0);
         remet(b_, w_);
         fs::remove(w_ / "P.SAT");
         if (!c.contenu.empty()) std::ofstream(w_ / "P.SAT", std::ios::binary) << c.contenu;
@@ -300,6 +310,19 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
                       alloue_stucture_globale(0, &vide);
                       ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
                       std::ofstream(sortie / "sans_corps") << nb_solides_sans_corps(0);
+                      if (c.copie_otee) fs::remove(w_ / "P.SAT.DAMAGED");
+                      // A body for the first solid without one, and a new solid.
+                      for (int n = 12; !fin_elt(n); ++n)
+                          if (valid_elt(n) && l_type(n) >= 150 && l_type(n) <= 169 && !corps(n)) {
+                              ACISBODY a;
+                              init_acisbody(&a);
+                              l_struct_aci_elt(&a, n);
+                              a.pnt = cylindre(1, 2);
+                              e_struct_aci_elt(&a, n);
+                              std::ofstream(sortie / "change") << n;
+                              break;
+                          }
+                      std::ofstream(sortie / "nouveau") << solide(150, boite(2, 3, 4));
                       testing::internal::CaptureStderr();
                       const int sauve = ecrit_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", "");
                       std::ofstream(sortie / "message_sauve") << testing::internal::GetCapturedStderr();
@@ -314,18 +337,35 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
             << message;
         EXPECT_EQ(base, octets(sortie / "ETAT.BIN")) << c.cas;
         EXPECT_EQ(octets(sortie / "sans_corps"), std::to_string(nb_perdus)) << c.cas;
+        // The damaged bytes stay beside the piece, as the open kept them.
         if (!c.contenu.empty()) {
             EXPECT_EQ(octets(w_ / "P.SAT.DAMAGED"), c.contenu) << c.cas;
         } else {
             EXPECT_FALSE(fs::exists(w_ / "P.SAT.DAMAGED"));
         }
-        // The save kept the solid file, and said so.
-        EXPECT_NE(octets(sortie / "message_sauve").find("P.SAT is kept as it was"), std::string::npos) << c.cas;
-        EXPECT_EQ(octets(w_ / "P.SAT"), c.contenu.empty() ? "(none)" : c.contenu) << c.cas;
-        // And the next open says it again.
+        // The save says how many solids it wrote without a body, and where the unread ones are.
+        const std::string dit_sauve = octets(sortie / "message_sauve");
+        if (nb_perdus > 1) {
+            EXPECT_NE(dit_sauve.find(std::to_string(nb_perdus - 1) + " solids of the piece have no body"), std::string::npos)
+                << dit_sauve;
+        } else {
+            EXPECT_EQ(dit_sauve.find("have no body"), std::string::npos) << dit_sauve;
+        }
+        EXPECT_EQ(dit_sauve.find("P.SAT.DAMAGED") != std::string::npos, !c.contenu.empty() && nb_perdus > 1) << dit_sauve;
+        EXPECT_NE(octets(w_ / "P.SAT"), c.contenu.empty() ? "(none)" : c.contenu) << c.cas;
+        // The next open: the bodies that were read, the body given, the new solid's.
+        const std::string change = octets(sortie / "change"), nouveau = octets(sortie / "nouveau");
+        std::string attendu;
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            const std::string n = volumes[i].substr(0, volumes[i].find(':'));
+            attendu += n == change ? n + ":" + texte_volume(M_PI * 2) + "\n"
+                       : c.perdus[i] ? n + ":-1\n"
+                                     : volumes[i] + "\n";
+        }
+        attendu += nouveau + ":" + texte_volume(24) + "\n";
         const std::string vu = ouvert(w_);
-        EXPECT_EQ(vu.substr(0, vu.find("\n--volumes--")), base) << c.cas;
         EXPECT_NE(vu.find("--volumes--\n" + attendu), std::string::npos) << c.cas << "\n" << vu;
+        EXPECT_EQ(vu.find("unreadable"), std::string::npos);
     }
 }
 
