@@ -8,6 +8,8 @@
 #include "ba_dem.h"
 #include "bd_fic.h"
 #include "bd_glo.h"
+#include "bd_bin.h"
+#include "ba_svc.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -240,6 +243,104 @@ TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
         }
     }
     EXPECT_GT(echecs, 0);
+}
+
+// The settings files the automatic save and the end of work write into the user's directory
+// (materials, layers, palette, textures, equivalences, settings), under a file-size limit every
+// 500 bytes and killed at random moments: each file is the former one or the new one, whole.
+TEST_F(Ensemble, TheSettingsFilesOfTheAutomaticSaveAreFormerOrNewWhole)
+{
+    const fs::path rep = dir_ / "reglages";
+    fs::create_directories(rep);
+    char garde[LONG_SSTATE];
+    snprintf(garde, sizeof garde, "%s", sstate[1]);
+    // The settings name their own directory: both versions are written in the one they go to.
+    snprintf(sstate[1], LONG_SSTATE, "%s/", rep.c_str());
+    auto ecrit = [&] {
+        return enfant([] {
+            testing::internal::CaptureStdout();
+            sauv_config_bdd_elt();
+            return 0;
+        });
+    };
+    auto contenu = [](const fs::path& d) {
+        std::map<std::string, std::string> m;
+        for (const auto& e : fs::directory_iterator(d)) m[e.path().filename().string()] = octets(e.path());
+        return m;
+    };
+    ASSERT_EQ(ecrit(), 0);
+    const auto ancien = contenu(rep);
+    for (const char* f : {"DEFAULT.MAT", "DEFAULT.COL", "DEFAULT.INI"}) ASSERT_TRUE(ancien.count(f)) << f;
+    rstate[RS_INCLINAISON_COTE] += 2.5;
+    fs::remove_all(rep);
+    fs::create_directories(rep);
+    ASSERT_EQ(ecrit(), 0);
+    const auto nouveau = contenu(rep);
+    ASSERT_NE(ancien, nouveau);
+    size_t plus_grand = 0;
+    for (const auto& [n, o] : nouveau) plus_grand = std::max(plus_grand, o.size());
+    auto verifie = [&](const std::string& cas) {
+        for (const auto& [n, o] : contenu(rep)) {
+            if (!nouveau.count(n)) {
+                ADD_FAILURE() << cas << ": " << n << " left beside";
+                continue;
+            }
+            EXPECT_TRUE(o == nouveau.at(n) || (ancien.count(n) && o == ancien.at(n))) << cas << ": " << n << " is cut";
+        }
+        EXPECT_EQ(contenu(rep).size(), ancien.size()) << cas;
+    };
+    auto remet_ancien = [&] {
+        fs::remove_all(rep);
+        fs::create_directories(rep);
+        for (const auto& [n, o] : ancien) std::ofstream(rep / n, std::ios::binary) << o;
+    };
+    for (size_t limite = 0; limite <= plus_grand + 500 && !HasFailure(); limite += 500) {
+        remet_ancien();
+        enfant([limite] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit l {static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+            testing::internal::CaptureStdout();
+            sauv_config_bdd_elt();
+            return 0;
+        });
+        verifie("limit " + std::to_string(limite));
+        if (limite > plus_grand) {
+            EXPECT_TRUE(contenu(rep) == nouveau);
+        }
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    remet_ancien();
+    enfant([] {
+        testing::internal::CaptureStdout();
+        sauv_config_bdd_elt();
+        return 0;
+    });
+    const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    std::mt19937 alea(189);
+    std::uniform_int_distribution<long> moment(0, duree.count());
+    int tues = 0;
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+        remet_ancien();
+        std::fflush(nullptr);
+        const pid_t p = ::fork();
+        if (p == 0) {
+            testing::internal::CaptureStdout();
+            sauv_config_bdd_elt();
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(alea)));
+        ::kill(p, SIGKILL);
+        int st = 0;
+        ::waitpid(p, &st, 0);
+        tues += WIFSIGNALED(st);
+        // What a kill leaves beside its place is not a settings file: it goes.
+        for (const auto& e : fs::directory_iterator(rep))
+            if (e.path().filename().string().find(BIN_SUFFIXE_TEMP) != std::string::npos) fs::remove(e.path());
+        verifie("run " + std::to_string(run));
+    }
+    EXPECT_GT(tues, 0);
+    snprintf(sstate[1], LONG_SSTATE, "%s", garde);
 }
 
 // A solid file cut in half, with its first byte changed, with a line of its second body
