@@ -9,6 +9,7 @@
 #include "bd_fic.h"
 #include "bd_glo.h"
 #include "bd_bin.h"
+#include "bd_cou.h"
 #include "ba_svc.h"
 
 #include <signal.h>
@@ -243,6 +244,71 @@ TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
         }
     }
     EXPECT_GT(echecs, 0);
+}
+
+// A piece whose B-spline curve holds a pole past 1e9 (put there behind the writers' back, as a
+// file from elsewhere may hold it): the open reads every other element, names the record left
+// out and its type, and keeps the file as it was under ".DAMAGED"; the piece it reads is the
+// one saved without that curve.
+TEST_F(Ensemble, ARecordTheReaderRefusesIsLeftOutAloneAndSaid)
+{
+    remet(b_, w_);
+    const std::string rep = w_.string() + "/";
+    // The piece with a curve of five poles, and the same piece without it.
+    ASSERT_EQ(enfant([&] {
+                  suppression_bdd();
+                  char lu[256] = "";
+                  if (lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu) != 1) return 1;
+                  const int n = aj_bdd_elt();
+                  e_type(102, n);
+                  e_exis(n);
+                  if (cre_cou(n) != 1) return 2;
+                  COURBE c;
+                  init_courbe(&c);
+                  c.nb = 23, c.cas = 3, c.rat = 0, c.nbp = 5, c.deg = 3, c.nbn = 9;
+                  alloue_adpts_cou(5, 0, &c.adrpts);
+                  alloue_adnod_cou(9, &c.adrnod);
+                  for (int k = 0; k < 15; ++k) c.adrpts[k] = k % 3 == 0 ? k : 0.5 * k;
+                  const double noeuds[9] = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+                  std::copy(noeuds, noeuds + 9, c.adrnod);
+                  if (e_struct_courbe(&c, n) != 1) return 3;
+                  GLOBALE* spe = nullptr;
+                  lit_spe_glb(&spe, n);
+                  reinterpret_cast<double*>(spe->chp[1])[7] = 1.5e9;
+                  testing::internal::CaptureStderr();
+                  if (ecrit_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", "") != 1) return 4;
+                  testing::internal::GetCapturedStderr();
+                  return 0;
+              }),
+              0);
+    const std::string abime = octets(w_ / "P.ZOR");
+    const fs::path sortie = dir_ / "sortie";
+    fs::remove_all(sortie);
+    fs::create_directories(sortie);
+    ASSERT_EQ(enfant([&] {
+                  suppression_bdd();
+                  char lu[256] = "";
+                  testing::internal::CaptureStderr();
+                  const int r = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
+                  std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
+                  GLOBALE vide{};
+                  alloue_stucture_globale(0, &vide);
+                  ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+                  return r == 1 ? 0 : 1;
+              }),
+              0);
+    const std::string message = octets(sortie / "message");
+    EXPECT_NE(message.find(w_.string() + "/P.ZOR : 1 elements left out"), std::string::npos) << message;
+    EXPECT_NE(message.find("of type 102"), std::string::npos) << message;
+    EXPECT_EQ(octets(w_ / "P.ZOR.DAMAGED"), abime);
+    EXPECT_EQ(octets(w_ / "P.ZOR"), abime) << "the file is left as it was";
+    // The piece read is the saved one without the curve: the bodies and the other elements.
+    EXPECT_TRUE(octets(sortie / "ETAT.BIN") == nouveau_.substr(0, nouveau_.find("\n--volumes--")));
+    auto volumes = [](const std::string& t) {
+        const size_t a = t.find("--volumes--\n");
+        return a == std::string::npos ? std::string() : t.substr(a, t.find("P.ZOR=", a) - a);
+    };
+    EXPECT_EQ(volumes(ouvert(w_)), volumes(nouveau_));
 }
 
 // The settings files the automatic save and the end of work write into the user's directory
