@@ -124,6 +124,20 @@ class Ensemble : public aitest::Base {
         for (const auto& e : fs::directory_iterator(a)) fs::copy_file(e.path(), w / e.path().filename());
     }
     int sauve(const fs::path& d) { return ecrit_bdd_elt((d.string() + "/").c_str(), "P.ZOR", "P.SAT", ""); }
+    // In a child: the piece of `rep` opened in place of the database, what the open said in
+    // sortie/message and the database as its own save gives it in sortie/ETAT.BIN; the open's result.
+    static int ouvre_et_note(const std::string& rep, const fs::path& sortie)
+    {
+        suppression_bdd();
+        char lu[256] = "";
+        testing::internal::CaptureStderr();
+        const int r = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
+        std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
+        GLOBALE vide{};
+        alloue_stucture_globale(0, &vide);
+        ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+        return r;
+    }
 
     void SetUp() override
     {
@@ -285,18 +299,7 @@ TEST_F(Ensemble, ARecordTheReaderRefusesIsLeftOutAloneAndSaid)
     const fs::path sortie = dir_ / "sortie";
     fs::remove_all(sortie);
     fs::create_directories(sortie);
-    ASSERT_EQ(enfant([&] {
-                  suppression_bdd();
-                  char lu[256] = "";
-                  testing::internal::CaptureStderr();
-                  const int r = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
-                  std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
-                  GLOBALE vide{};
-                  alloue_stucture_globale(0, &vide);
-                  ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
-                  return r == 1 ? 0 : 1;
-              }),
-              0);
+    ASSERT_EQ(enfant([&] { return ouvre_et_note(rep, sortie) == 1 ? 0 : 1; }), 0);
     const std::string message = octets(sortie / "message");
     EXPECT_NE(message.find(w_.string() + "/P.ZOR : 1 elements left out"), std::string::npos) << message;
     EXPECT_NE(message.find("of type 102"), std::string::npos) << message;
@@ -468,14 +471,7 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndTheBodiesMadeSinceAreSaved)
         fs::create_directories(sortie);
         const std::string rep = w_.string() + "/";
         ASSERT_EQ(enfant([&] {
-                      suppression_bdd();
-                      char lu[256] = "";
-                      testing::internal::CaptureStderr();
-                      const int ouvert = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
-                      std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
-                      GLOBALE vide{};
-                      alloue_stucture_globale(0, &vide);
-                      ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+                      const int ouvert = ouvre_et_note(rep, sortie);
                       std::ofstream(sortie / "sans_corps") << nb_solides_sans_corps(0);
                       if (c.copie_otee) fs::remove(w_ / "P.SAT.DAMAGED");
                       // A body for the first solid without one, and a new solid.
