@@ -158,13 +158,18 @@ std::string adresse_de(const char* repertoire, const char* nom)
 }
 
 // What an open says and keeps of a solid file it could not read (`lu`: 1 missing, 2 damaged or
-// foreign) when solids from `premier` on are left without bodies.
+// foreign; 0 read whole, saved by a piece whose solids had no body) when solids from `premier`
+// on are left without bodies.
 void garde_solides_illisibles(const char* repertoire, const char* solides, int lu, int premier)
 {
     const int sans_corps = nb_solides_sans_corps(premier);
     const std::string adresse = adresse_de(repertoire, solides);
     if (sans_corps == 0 || adresse.empty())
         return;
+    if (lu == 0) {
+        disperr((adresse + " : " + std::to_string(sans_corps) + " solids of the piece have no body").c_str());
+        return;
+    }
     solides_illisibles = adresse;
     std::string texte = adresse + (lu == 1 ? " is missing" : " is damaged or is not a solid file");
     if (lu == 2) {
@@ -836,7 +841,7 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
         const int lu = lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
         if (mode == 0 || mode == 8)
             solides_illisibles.clear();
-        if (lu != 0)
+        if (lu != 0 || mode == 0 || mode == 8)
             garde_solides_illisibles(repertoire, solides, lu, premier_nouveau);
         const PieceEn piece(repertoire);
         r = lit_entete_fichier_binaire(mode, &entete);

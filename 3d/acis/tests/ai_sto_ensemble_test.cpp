@@ -529,6 +529,16 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndTheBodiesMadeSinceAreSaved)
         const std::string vu = ouvert(w_);
         EXPECT_NE(vu.find("--volumes--\n" + attendu), std::string::npos) << c.cas << "\n" << vu;
         EXPECT_EQ(vu.find("unreadable"), std::string::npos);
+        // That open says which solids still have no body, or nothing.
+        ASSERT_EQ(enfant([&] { return ouvre_et_note(rep, sortie) == 1 ? 0 : 1; }), 0);
+        const std::string relu = octets(sortie / "message");
+        if (nb_perdus > 1) {
+            EXPECT_NE(relu.find(w_.string() + "/P.SAT : " + std::to_string(nb_perdus - 1) + " solids of the piece have no body"),
+                      std::string::npos)
+                << relu;
+        } else {
+            EXPECT_EQ(relu.find("no body"), std::string::npos) << relu;
+        }
     }
 }
 
