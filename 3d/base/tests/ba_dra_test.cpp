@@ -4,6 +4,7 @@
 #include "ba_dra_test.h"
 #include "ba_cot.h"
 #include "ba_drai.h"
+#include "ba_txt.h"
 #include "bd_cpy.h"
 #include "ge_boi.h"
 #include "ge_rbc.h"
@@ -545,7 +546,27 @@ int cote_entre(double x, double y)
     return n;
 }
 
-// Elements of every drawn kind, dimensions among them, with their display records.
+// A one-line text at (x, y), written and computed as the command writes it; its number, or -1.
+int texte_en(double x, double y)
+{
+    TXT t{};
+    t.type_texte = TXT_SIMPLE;
+    t.typdef = TXT_TYPDEF_LIGNE;
+    t.nofo_exec = TXT_NOFO_EXEC;
+    t.nb_triplet = 1;
+    init_triplet(&t.t0);
+    t.t0.pt[0] = x, t.t0.pt[1] = y;
+    t.hautc = 1.2, t.ratiot = 0.8, t.mod_attache = 1;
+    char s[] = "T1";
+    t.len_texte = int(strlen(s)) + 1;
+    t.texte = s;
+    int n = -1;
+    if (ecrit_texte(1, &t, &n) != 0 || exec_texte(492, n) != 0)
+        return -1;
+    return n;
+}
+
+// Elements of every drawn kind, texts and dimensions among them, with their display records.
 void piece_de_chaque_sorte(int fois)
 {
     for (int i = 0; i < fois; ++i) {
@@ -555,6 +576,7 @@ void piece_de_chaque_sorte(int fois)
         batest::Base::element(6, {x + 2, 6, 0, x + 2, 6, 0, x + 1, 6, 0});
         batest::Base::element(3, {x + 4, 9, 0, x, 13, 0, x, 9, 0});
         EXPECT_GT(cote_entre(x, 15), 0);
+        EXPECT_GT(texte_en(x, 20), 0);
     }
     traite_bdd_dra(0, dernier_elt());
 }
@@ -577,7 +599,7 @@ TEST_F(Cache, AnEmptiedPieceLeavesNoRecordToItsReusedNumbers)
         MAXELT_gen = taille;
         ASSERT_NE(alloue_glo_elt(), 0);
         for (int n = 0; n < 4; n++) ASSERT_EQ(aj_bdd_elt(), n);
-        piece_de_chaque_sorte(taille / 8);
+        piece_de_chaque_sorte(taille / 10);
         ASSERT_EQ(ouvre_bdd_dra(), 0);
         traite_bdd_dra(0, dernier_elt());
         int cercles = 0;
@@ -587,7 +609,7 @@ TEST_F(Cache, AnEmptiedPieceLeavesNoRecordToItsReusedNumbers)
                 EXPECT_FALSE(record(e).nbp.empty()) << e;
                 EXPECT_EQ(record(e), cercle_seul(e)) << e;
             }
-        EXPECT_EQ(cercles, taille / 8);
+        EXPECT_EQ(cercles, taille / 10);
         // Back to the fixture's piece, its display table empty.
         desalloue_bdd_dra();
         desalloue_glo_elt();
