@@ -51,7 +51,7 @@ protected:
     {
         nofo_select = 556;
         return joue([] { return traitement_discontinuites_interne_logiciel(556, 0); }, [&] {
-            EXPECT_TRUE(attend_invite(447)) << "the question is asked";
+            EXPECT_TRUE(attend_invite(1404)) << "the question is asked";
             std::this_thread::sleep_for(200ms);
             vers(500, 300), tape(lettre);
         });
