@@ -470,8 +470,9 @@ inline bool menu_deroule(Display* d)
 }
 
 // The entries of the pull-down the view window shows during a drag, left to right, the
-// pull-down waited for 5 s at most; empty when none shows.
-inline std::vector<Place> entrees_deroulees(Display* d)
+// pull-down waited for 5 s at most; empty when none shows. The pull-down is a low top-level
+// window wider than `plus_large` pixels.
+inline std::vector<Place> entrees_deroulees(Display* d, int plus_large = 300)
 {
     Window deroule = 0;
     for (int essai = 0; essai < 50 && !deroule; ++essai) {
@@ -480,7 +481,7 @@ inline std::vector<Place> entrees_deroulees(Display* d)
         if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
             for (unsigned i = 0; i < nb && !deroule; ++i) {
                 XWindowAttributes a;
-                if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > plus_large &&
                     a.height < 80)
                     deroule = enfants[i];
             }
