@@ -32,6 +32,7 @@ namespace {
 
 constexpr int PANEL_MESURE = 13, PLEIN = 6, OUVERT = 92;
 constexpr int ITEM_RAYONS = 59;
+constexpr int MESS_PROFIL = 1458;
 
 // The closed profile of itab projected into the buffer; calcule runs on its slots. The buffer
 // table lives only for the call.
@@ -241,7 +242,7 @@ int mesure_lgt_surf_cg(int nofo, int)
     while (rep == RETOUR) {
         agc_init_cree_profil(&p);
         p.masq = 0;
-        p.nomess = 322;
+        p.nomess = MESS_PROFIL;  // and the next number for its last element
         p.nover = 0;
         rep = agc_alloue_saisie_profil(&p);
         if (rep != 0)

@@ -3,6 +3,8 @@
 // re-executed, saved and read back; the screen looked at between the steps.
 #include "zvcam_program.h"
 
+#include <map>
+
 #include "zvtest.h"
 
 #include "ba_ini.h"
@@ -351,6 +353,77 @@ TEST_F(EsquisseOnScreen, TheChosenColourIsTheNewElementsOnScreenInThePieceAndInT
     // Drawing colour c is exported as colour number c.
     EXPECT_EQ(c_cercle, std::vector<int>{rouge}) << "the circle's colour in the DXF";
     EXPECT_EQ(c_segment, (std::vector<int>{segments[0].couleur - reserve, rouge})) << "the segments' colours in the DXF";
+}
+
+// The pixels of a stretch of the band's message row of a main window h high, from x0 pixels
+// off its left side and w wide, once they hold still.
+std::vector<unsigned long> rangee_message(Display* d, int x, int y, int h, int x0, int w)
+{
+    std::vector<unsigned long> p, avant;
+    for (int essai = 0; essai < 20; ++essai) {
+        usleep(150000);
+        p.clear();
+        XImage* im = XGetImage(d, DefaultRootWindow(d), x + x0, y + h - 22, unsigned(w), 20, AllPlanes, ZPixmap);
+        if (!im) continue;
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < w; ++i) p.push_back(XGetPixel(im, i, j));
+        XDestroyImage(im);
+        if (p == avant) break;
+        avant = p;
+    }
+    return p;
+}
+
+// The prompts as the draughtsman reads them, each command through its pull-down on two
+// segments meeting at (-10, -40): the fillet's second pick is not the intersection point's,
+// the corner names itself in the band and asks its own picks, the chamfer's second pick is its
+// own, the arc asks for the centre's side, and the fillet-radius dimension asks the leader's
+// point and the shelf's end in two different prompts.
+TEST_F(EsquisseOnScreen, EachPromptSaysWhatTheCommandWaitsFor)
+{
+    std::map<std::string, std::vector<unsigned long>> vu;
+    int hauteur = 0;
+    auto note = [&](const char* nom, int x0 = 200, int w = 240) {
+        return regarde([&vu, &hauteur, this, nom, x0, w](Display* d, int x, int y) {
+            if (hauteur > 0) vu[nom] = rangee_message(d, x, y, hauteur, x0, w);
+            photo(nom);
+        });
+    };
+    std::vector<Geste> g = {regarde([&hauteur](Display* d, int, int) {
+        XWindowAttributes a;
+        if (Window w = fenetre(d, DefaultRootWindow(d), "Copyright"); w && XGetWindowAttributes(d, w, &a)) hauteur = a.height;
+    })};
+    const std::vector<Geste> s = segment();
+    g.insert(g.end(), s.begin(), s.end());
+    g.insert(g.end(),
+             {icone(1, 1), frappe("0,30"), touche(XK_Escape),
+              // The intersection point: its second prompt is "Intersection: second element".
+              icone(0, 2), clic(-50, -40, 1, false), note("invite_intersection"), touche(XK_Escape), touche(XK_Escape),
+              icone(2, 3), note("invite_conge_1"), note("fonction_conge", 40, 140), clic(-50, -40, 1, false),
+              note("invite_conge_2"), touche(XK_Escape), touche(XK_Escape),
+              icone(2, 4), note("invite_coin_1"), note("fonction_coin", 40, 140), clic(-50, -40, 1, false),
+              note("invite_coin_2"), touche(XK_Escape), touche(XK_Escape),
+              icone(2, 5), clic(-50, -40, 1, false), note("invite_chanfrein_2"), touche(XK_Escape), touche(XK_Escape),
+              icone(2, 1), frappe("-40,-10"), frappe("25"), note("invite_arc_cote"), touche(XK_Escape), touche(XK_Escape),
+              icone(2, 0), frappe("40,20"), frappe("15"), touche(XK_Escape),
+              icone(5, 3), clic(55, 20, 1, false), note("invite_cote_attache"), clic(60, 40, 1, false),
+              note("invite_cote_palier"), touche(XK_Escape), touche(XK_Escape),
+              FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2);
+    for (const char* n : {"invite_intersection", "invite_conge_1", "invite_conge_2", "invite_coin_1", "invite_coin_2",
+                          "invite_chanfrein_2", "invite_arc_cote", "invite_cote_attache", "invite_cote_palier",
+                          "fonction_conge", "fonction_coin"})
+        ASSERT_FALSE(vu[n].empty()) << n;
+    EXPECT_NE(vu["invite_conge_2"], vu["invite_intersection"]) << "the fillet's second pick has its own prompt";
+    EXPECT_NE(vu["invite_conge_2"], vu["invite_conge_1"]);
+    EXPECT_NE(vu["fonction_coin"], vu["fonction_conge"]) << "the band names the corner";
+    EXPECT_NE(vu["invite_coin_1"], vu["invite_conge_1"]) << "the corner's first pick is its own";
+    EXPECT_NE(vu["invite_coin_2"], vu["invite_conge_2"]) << "the corner's second pick is its own";
+    EXPECT_NE(vu["invite_coin_2"], vu["invite_intersection"]);
+    EXPECT_NE(vu["invite_chanfrein_2"], vu["invite_intersection"]) << "the chamfer's second pick has its own prompt";
+    EXPECT_NE(vu["invite_cote_palier"], vu["invite_cote_attache"]) << "the leader's point and the shelf's end";
 }
 
 }  // namespace
