@@ -3,6 +3,7 @@
 // re-executed, saved and read back; the screen looked at between the steps.
 #include "zvcam_program.h"
 
+#include <algorithm>
 #include <map>
 
 #include "zvtest.h"
@@ -424,6 +425,37 @@ TEST_F(EsquisseOnScreen, EachPromptSaysWhatTheCommandWaitsFor)
     EXPECT_NE(vu["invite_coin_2"], vu["invite_intersection"]);
     EXPECT_NE(vu["invite_chanfrein_2"], vu["invite_intersection"]) << "the chamfer's second pick has its own prompt";
     EXPECT_NE(vu["invite_cote_palier"], vu["invite_cote_attache"]) << "the leader's point and the shelf's end";
+}
+
+// The profile measure from the Measure menu on a chain of two segments: once its first element is
+// picked, the prompt for the last element is written.
+TEST_F(EsquisseOnScreen, TheProfileMeasureAsksForTheLastElement)
+{
+    int hauteur = 0;
+    std::vector<unsigned long> dernier;
+    std::vector<Geste> g = {regarde([&hauteur](Display* d, int, int) {
+        XWindowAttributes a;
+        if (Window w = fenetre(d, DefaultRootWindow(d), "Copyright"); w && XGetWindowAttributes(d, w, &a)) hauteur = a.height;
+    })};
+    const std::vector<Geste> s = segment();
+    g.insert(g.end(), s.begin(), s.end());
+    g.insert(g.end(), {icone(1, 1), frappe("0,30"), touche(XK_Escape), menu(4, 4), clic(-50, -40, 1, false),
+                       regarde([&](Display* d, int x, int y) {
+                           if (hauteur > 0) dernier = rangee_message(d, x, y, hauteur, 200, 240);
+                           photo("mesure_dernier");
+                       }),
+                       touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2);
+    ASSERT_FALSE(dernier.empty());
+    // The prompt's stretch holds text: more than its background and its frame.
+    std::map<unsigned long, int> couleurs;
+    for (unsigned long c : dernier) couleurs[c]++;
+    int encre = 0;
+    const int fond = std::max_element(couleurs.begin(), couleurs.end(), [](auto& a, auto& b) { return a.second < b.second; })->second;
+    for (auto& c : couleurs) encre += c.second;
+    EXPECT_GT(encre - fond, 150) << "the prompt for the last element is written";
 }
 
 }  // namespace
