@@ -47,6 +47,7 @@ bool Recree = false;
 
 constexpr int NOFO = 221, NOFO_COIN = 264, PANEL_CONGE = 14;
 // The prompts of the two picks, the fillet's and the corner's.
+constexpr int ERR_COIN_SANS_COUPE = 12151;
 constexpr int MESS_PREMIER = 753, MESS_SECOND = 1452, MESS_COIN_PREMIER = 1453, MESS_COIN_SECOND = 1454;
 
 bool coupe(int type) { return type == 2 || type == 3; }
@@ -515,6 +516,8 @@ int congegeom(int nofo, int)
     if (!r) {
         if (d.sortie == 2)
             coins_profil(d);
+        else if (nofo == NOFO_COIN && !coupe(l_type(d.e1)) && !coupe(l_type(d.e2)))
+            dispe(ERR_COIN_SANS_COUPE, 0, 1);  // a corner of radius 0 trims; unlimited lines have no end
         else
             coin_simple(d);
         r = nofo == NOFO ? 222 : nofo;
