@@ -22,7 +22,7 @@ namespace {
 
 // One element of a saved piece: its type, its colour and its canonical form.
 struct Element {
-    int n = 0, type = 0, couleur = 0;
+    int n = 0, type = 0, couleur = 0, profil = 0, manip = 0;
     double f[9] = {};
 };
 
@@ -60,13 +60,7 @@ protected:
             usleep(1000000);
         });
     }
-    static Geste menu(int m, int e)
-    {
-        Geste g;
-        g.menu = m;
-        g.entree = e;
-        return g;
-    }
+    static Geste menu(int m, int e) { return menu_barre(m, e); }
     // The piece saved by the automatic save, kept under that name.
     Geste garde(const char* nom)
     {
@@ -112,6 +106,8 @@ protected:
             e.n = n;
             e.type = l_type(n);
             e.couleur = l_color(n);
+            e.profil = l_prof(n);
+            e.manip = l_manip(n);
             int32_t nb = 3;
             l_tabfca(3, &nb, e.f, n);
             r.push_back(e);
@@ -456,6 +452,42 @@ TEST_F(EsquisseOnScreen, TheProfileMeasureAsksForTheLastElement)
     const int fond = std::max_element(couleurs.begin(), couleurs.end(), [](auto& a, auto& b) { return a.second < b.second; })->second;
     for (auto& c : couleurs) encre += c.second;
     EXPECT_GT(encre - fond, 150) << "the prompt for the last element is written";
+}
+
+// The profile measure ended by Escape once its first element is picked: the element's mark
+// (drawn bold while the measure waits) goes, and the piece saved after holds no mark of it.
+TEST_F(EsquisseOnScreen, AMeasureEndedByEscapeReleasesItsMarkAndSavesNone)
+{
+    int pendant = 0, apres = 0, avant = 0;
+    auto epaisseur = [this](Display* d) {
+        // The lit rows across the first segment at x = -50.
+        Image im(d, 0, 0, 1280, 1024);
+        const P e = ecran(-50, -40);
+        int n = 0;
+        for (int j = -6; j <= 6; ++j) n += im.lit(int(std::lround(e[0])), int(std::lround(e[1])) + j);
+        return n;
+    };
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {icone(1, 1), frappe("0,30"), touche(XK_Escape),
+                       regarde([&](Display* d, int, int) { usleep(500000); avant = epaisseur(d); }),
+                       menu(4, 4), clic(-50, -40, 1, false),
+                       regarde([&](Display* d, int, int) { usleep(500000); pendant = epaisseur(d); photo("mesure_marque"); }),
+                       touche(XK_Escape), touche(XK_Escape),
+                       regarde([&](Display* d, int, int) { usleep(800000); apres = epaisseur(d); photo("mesure_fin"); }),
+                       SAUVE_AUTO, garde("PIECE"), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2);
+    EXPECT_GT(pendant, avant) << "the picked element is marked while the measure waits";
+    EXPECT_EQ(apres, avant) << "the mark is gone once the measure ends";
+    int segments = 0;
+    for (const Element& e : elements("PIECE")) {
+        if (e.type != 2) continue;
+        ++segments;
+        EXPECT_EQ(e.profil, 0) << e.n << ": no profile mark saved";
+        EXPECT_EQ(e.manip, 0) << e.n << ": no manipulation mark saved";
+    }
+    EXPECT_EQ(segments, 2);
 }
 
 }  // namespace

@@ -251,6 +251,14 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     g.regarde = std::move(f);
     return g;
 }
+// A pick of the menu bar: title m (File = 1 ...), entry e from the top.
+inline Geste menu_barre(int m, int e)
+{
+    Geste g;
+    g.menu = m;
+    g.entree = e;
+    return g;
+}
 
 // A drag inside the window w with the first button, from a third of its width and height,
 // ten steps of (dx, dy).
