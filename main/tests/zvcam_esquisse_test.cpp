@@ -374,8 +374,8 @@ std::vector<unsigned long> rangee_message(Display* d, int x, int y, int h, int x
 // The prompts as the draughtsman reads them, each command through its pull-down on two
 // segments meeting at (-10, -40): the fillet's second pick is not the intersection point's,
 // the corner names itself in the band and asks its own picks, the chamfer's second pick is its
-// own, the arc asks for the centre's side, and the fillet-radius dimension asks the leader's
-// point and the shelf's end in two different prompts.
+// own, the arc asks for the centre's side, the fillet-radius dimension asks the leader's point
+// and the shelf's end in two different prompts, and the text asks for its text first.
 TEST_F(EsquisseOnScreen, EachPromptSaysWhatTheCommandWaitsFor)
 {
     std::map<std::string, std::vector<unsigned long>> vu;
@@ -405,13 +405,17 @@ TEST_F(EsquisseOnScreen, EachPromptSaysWhatTheCommandWaitsFor)
               icone(2, 0), frappe("40,20"), frappe("15"), touche(XK_Escape),
               icone(5, 3), clic(55, 20, 1, false), note("invite_cote_attache"), clic(60, 40, 1, false),
               note("invite_cote_palier"), touche(XK_Escape), touche(XK_Escape),
+              // The diameter dimension's position prompt is "Position: pick, or type x,y"; the
+              // text's, while its panel holds no text, asks for the text first.
+              icone(5, 2), clic(55, 20, 1, false), note("invite_cote_position"), touche(XK_Escape), touche(XK_Escape),
+              icone(6, 0), note("invite_texte"), touche(XK_Escape), touche(XK_Escape),
               FIN, touche(XK_n)});
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     ASSERT_GT(s_, 2);
     for (const char* n : {"invite_intersection", "invite_conge_1", "invite_conge_2", "invite_coin_1", "invite_coin_2",
                           "invite_chanfrein_2", "invite_arc_cote", "invite_cote_attache", "invite_cote_palier",
-                          "fonction_conge", "fonction_coin"})
+                          "fonction_conge", "fonction_coin", "invite_cote_position", "invite_texte"})
         ASSERT_FALSE(vu[n].empty()) << n;
     EXPECT_NE(vu["invite_conge_2"], vu["invite_intersection"]) << "the fillet's second pick has its own prompt";
     EXPECT_NE(vu["invite_conge_2"], vu["invite_conge_1"]);
@@ -421,6 +425,7 @@ TEST_F(EsquisseOnScreen, EachPromptSaysWhatTheCommandWaitsFor)
     EXPECT_NE(vu["invite_coin_2"], vu["invite_intersection"]);
     EXPECT_NE(vu["invite_chanfrein_2"], vu["invite_intersection"]) << "the chamfer's second pick has its own prompt";
     EXPECT_NE(vu["invite_cote_palier"], vu["invite_cote_attache"]) << "the leader's point and the shelf's end";
+    EXPECT_NE(vu["invite_texte"], vu["invite_cote_position"]) << "the text is asked before its position";
 }
 
 // The profile measure from the Measure menu on a chain of two segments: once its first element is
