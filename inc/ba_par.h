@@ -43,6 +43,9 @@ int trace_tout_elt_reexec(int nofo, int i, int mem);
 int trace_tout_clf_reexec(int fen, int inds, int bip, int mem);
 // Shows ier (not 0) when no error was shown yet in this run; 1 when it could show, else 0.
 int print_erreur_reexec(int ier, int warn);
+// Notes elt, which its command could not rebuild, as kept as it was (the run's end marks it on
+// the screen) and shows ier as print_erreur_reexec does, the element named; 1 when shown.
+int garde_elt_reexec(int ier, int warn, int elt);
 // The pending key code, 0 when none.
 int stop_reexec(void);
 // Updates the windows on plane element pos when its twelve plane values moved from matpp; 1 then.

@@ -54,7 +54,8 @@ struct COTATION_DIAM_CONGE {
 enum {
     COT_DIA_MSG_CERCLE = 395,
     COT_DIA_MSG_POSITION = 202,
-    COT_DIA_MSG_ATTACHE = 49,
+    COT_DIA_MSG_ATTACHE = 1450,  // where the leader leaves the dimension line
+    COT_DIA_MSG_PALIER = 1451,   // the end of the horizontal shelf
     COT_DIA_ERR_PLACEMENT = 278,  // no line angle leads to the position
 };
 

@@ -17,6 +17,7 @@
 // Prompts and errors (group 0): the position, the text to pick, a position that cannot be
 // projected into the text's plane.
 #define TXT_MSG_POSITION 202
+#define TXT_MSG_TEXTE_D_ABORD 1456  // the position asked while the panel holds no text yet
 #define TXT_MSG_CHOIX 204
 #define TXT_ERR_PROJECTION 278
 

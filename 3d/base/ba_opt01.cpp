@@ -27,6 +27,8 @@
 #include "io_fic.h"
 #include "io_fmn.h"
 #include "io_pan.h"
+#include "x11_ini.h"
+#include "x11_pal.h"
 
 namespace {
 
@@ -390,9 +392,33 @@ int acgeometrie(int code, int fen)
     return in_acgeometrie(code, fen);
 }
 
+// ---- The colour functions.
+
+// Codes 11 to 16 make current the drawing colour of the palette nearest to the one their key
+// shows: black, blue, green, red, yellow, white; new elements take it.
+int couleur(int code, int)
+{
+    static const int rvb[6][3] = {{0, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 0}, {255, 255, 255}};
+    if (code < 11 || code > 16) return 0;
+    const int* voulu = rvb[code - 11];
+    const int reserve = grx_recup_max_couleur_reserve(), nb = grx_recup_max_couleur_trace();
+    int meilleure = -1;
+    long ecart_min = 0;
+    for (int c = reserve; c < reserve + nb; c++) {
+        int v[3] = {0, 0, 0};
+        grx_recup_rgb(c, v);
+        long ecart = 0;
+        for (int k = 0; k < 3; k++) ecart += long(v[k] - voulu[k]) * (v[k] - voulu[k]);
+        if (meilleure < 0 || ecart < ecart_min) meilleure = c, ecart_min = ecart;
+    }
+    if (meilleure < 0) return 0;
+    istate[IS_COULEUR] = meilleure;
+    reaffiche_couleur_trait();
+    return 0;
+}
+
 // ---- Keys that do nothing.
 
-int couleur(int, int) { return 0; }
 int in_couleur(int, int) { return 0; }
 int accouleur(int, int) { return 0; }
 int in_accouleur(int, int) { return 0; }

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "agc_dia.h"
 #include "ba_cal.h"
@@ -35,6 +37,7 @@
 #include "gr_gfx.h"
 #include "gr_uti.h"
 #include "io_fer.h"
+#include "io_fic.h"
 #include "io_fmn.h"
 #include "x11_fen.h"
 
@@ -50,8 +53,26 @@ constexpr int MESS_REEXEC = 463, MESS_CHOIX = 757, MESS_CYCLE = 526;
 constexpr int AVERT_COLLISION = 333;
 constexpr int QUESTION_SUP_HIS = 1151;  // "delete the failed element's history?", Yes and No
 
+constexpr int ERR_GARDE = 12150;  // "kept as it was and marked: element", the number follows
+constexpr int COULEUR_MARQUE = 8;  // the highlight drawing mode: a dashed line
+
 // The cursor shape noted when a bracket opens; brackets are not nested.
 int Memo_curseur = 0;
+
+// The elements the current run could not rebuild and kept as they were, in the order met.
+std::vector<int> Gardes;
+
+// The kept elements drawn in the highlight mode over the run's drawing: a mark of the screen
+// only, gone at the next redraw.
+void marque_gardes()
+{
+    if (!bstate[BS_SANS_PAUSE]) return;
+    const int ancien = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = COULEUR_MARQUE;
+    for (int e : Gardes)
+        if (valid_elt(e)) pleltgeo_c(0, e, 0, 0);
+    istate[IS_MODE_TRACE] = ancien;
+}
 
 void redessine_fenetres()
 {
@@ -130,6 +151,7 @@ int reexec_elements(int nofo)
     affiche_erreur(r);
     if (bstate[BS_SUPPRO]) a_profil();
     redessine_fenetres();
+    marque_gardes();
     enregistre_undo(sauve, 0);
     (void)nofo;
     return r;
@@ -171,7 +193,25 @@ PARAM_MIRE mire_commande()
 int init_erreur_reexec(void)
 {
     nb_erreur_reexec = 0;
+    Gardes.clear();
     return 0;
+}
+
+int garde_elt_reexec(int ier, int warn, int elt)
+{
+    Gardes.push_back(elt);
+    if (!bstate[BS_SANS_PAUSE] || nb_erreur_reexec > 0 || ier == 0) return 0;
+    char texte[256] = "";
+    int lg = 0;
+    if (f_er_lire(0, ERR_GARDE, texte, &lg) != 0) texte[0] = 0;
+    char suite[300];
+    std::snprintf(suite, sizeof suite, " - %s %d", texte, elt);
+    if (ier < 0)
+        xerreur(ier);
+    else
+        dispetc(ier, 0, warn, suite);
+    nb_erreur_reexec++;
+    return 1;
 }
 
 int print_erreur_reexec(int ier, int warn)
@@ -298,6 +338,7 @@ int reexe_source(int nofo, int)
     bstate[BS_STOPTRAJET] = b23;
     if (bstate[BS_SUPPRO]) a_profil();
     redessine_fenetres();
+    marque_gardes();
     enregistre_undo(sauve, 0);
     if (pr_test_collision()) agt_warning(AVERT_COLLISION);
     allumefctm(nofo, 15);
@@ -327,6 +368,7 @@ int reexec_elt_elt_exec(int ind1, int ind2, int tri_type, int tri_couc, int tri_
     desalloue_tableau_references();
     reinit_principal(11, 0);
     if (decalage != 0) traite_bdd_dra(0, dernier_elt());
+    marque_gardes();
     return r;
 }
 

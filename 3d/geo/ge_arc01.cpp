@@ -50,6 +50,8 @@ bool Recree = false;
 // The arc's first prompt: a free start, or the end while continuation starts the arc at the last
 // end.
 constexpr int MESS_POINT = 229, MESS_SUITE = 1401, MESS_POINT_SANS_SUITE = 1402;
+// The side of the arc's centre, once its radius is known.
+constexpr int MESS_COTE_CENTRE = 1457;
 constexpr int ITEM_B = 2, ITEM_R = 4;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
@@ -1073,7 +1075,7 @@ void arc_etape_4(DARC& d)
 {
     int fen = 0;
     double x = 0, y = 0;
-    const int r = entreed(51, 0, &d.mire, &fen, &x, &y);
+    const int r = entreed(MESS_COTE_CENTRE, 0, &d.mire, &fen, &x, &y);
     if (r == RETOUR) {
         d.nplan_e = d.oldplan;
         d.mire.e3[6] = 0;

@@ -45,7 +45,10 @@ constexpr double val2 = 0.0;
 // Set while a fillet is modified: a panel change then does not restart the command.
 bool Recree = false;
 
-constexpr int NOFO = 221, PANEL_CONGE = 14;
+constexpr int NOFO = 221, NOFO_COIN = 264, PANEL_CONGE = 14;
+// The prompts of the two picks, the fillet's and the corner's.
+constexpr int ERR_COIN_SANS_COUPE = 12151;
+constexpr int MESS_PREMIER = 753, MESS_SECOND = 1452, MESS_COIN_PREMIER = 1453, MESS_COIN_SECOND = 1454;
 
 bool coupe(int type) { return type == 2 || type == 3; }
 bool est_ligne(int type) { return type == 2 || type == 5; }
@@ -187,7 +190,8 @@ void etape_premier(DCONGE& d)
     mire_elements(d, 0.0);
     int fen = 0;
     double x = 0, y = 0;
-    if (!clic_etape_geo(d, 1, 8, 0, 0, 1, 753, &fen, &x, &y, recule)) return;
+    if (!clic_etape_geo(d, 1, 8, 0, 0, 1, d.nofo == NOFO_COIN ? MESS_COIN_PREMIER : MESS_PREMIER, &fen, &x, &y, recule))
+        return;
     if (d.panneau) val1 = rstate[RS_RAYON_CONGE];
     double pt[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
@@ -229,7 +233,8 @@ void etape_second(DCONGE& d)
     mire_elements(d, 1.0);
     int fen = 0;
     double x = 0, y = 0;
-    if (!clic_etape_geo(d, 2, 2, 0, 0, 0, 56, &fen, &x, &y, recule)) return;
+    if (!clic_etape_geo(d, 2, 2, 0, 0, 0, d.nofo == NOFO_COIN ? MESS_COIN_SECOND : MESS_SECOND, &fen, &x, &y, recule))
+        return;
     double pt[3] = {0, 0, 0};
     int a = d.e1, ma = d.m0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
     if (!autre_digit(bstate[BS_ATTACHE], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
@@ -468,13 +473,15 @@ int calcul_modifieur_sup(int ind, int modf, double* pinter, double* pclic, int* 
 
 int congegeom(int nofo, int)
 {
-    allumefctm(NOFO, istate[IS_COULEUR_FONCTION]);
+    // The corner is lit and named as itself, the fillet's runs as the fillet.
+    const int lu = nofo == NOFO_COIN ? NOFO_COIN : NOFO;
+    allumefctm(lu, istate[IS_COULEUR_FONCTION]);
     if (nofo == NOFO && !panel_ouvert_ref(PANEL_CONGE)) affiche_panel_ref(PANEL_CONGE);
     DCONGE d;
     d.nofo = nofo;
     init_param_mire(&d.mire);
-    if (nofo == 222 || nofo == 264 || bstate[BS_RAYON_CONGE_PANEL]) {
-        if (nofo == 264) {
+    if (nofo == 222 || nofo == NOFO_COIN || bstate[BS_RAYON_CONGE_PANEL]) {
+        if (nofo == NOFO_COIN) {
             val1 = 0.0;
         } else if (bstate[BS_RAYON_CONGE_PANEL]) {
             val1 = rstate[RS_RAYON_CONGE];
@@ -509,11 +516,13 @@ int congegeom(int nofo, int)
     if (!r) {
         if (d.sortie == 2)
             coins_profil(d);
+        else if (nofo == NOFO_COIN && !coupe(l_type(d.e1)) && !coupe(l_type(d.e2)))
+            dispe(ERR_COIN_SANS_COUPE, 0, 1);  // a corner of radius 0 trims; unlimited lines have no end
         else
             coin_simple(d);
         r = nofo == NOFO ? 222 : nofo;
     }
-    allumefctm(NOFO, 15);
+    allumefctm(lu, 15);
     return r;
 }
 

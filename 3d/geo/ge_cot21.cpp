@@ -153,7 +153,7 @@ bool lit_position(COTATION_DIAM_CONGE* c, int q, int message, ELT_COTATION* e)
 void question_fin(COTATION_DIAM_CONGE* c, int q)
 {
     ELT_COTATION* e = &c->elt[q == 2 ? 1 : 2];
-    if (!lit_position(c, q, q == 2 ? COT_DIA_MSG_POSITION : COT_DIA_MSG_ATTACHE, e)) return;
+    if (!lit_position(c, q, q == 2 ? COT_DIA_MSG_POSITION : COT_DIA_MSG_PALIER, e)) return;
     termine_saisie_cote(c, q, c->elt[0].nplan, cree_historique_cote_diam_conge);
 }
 

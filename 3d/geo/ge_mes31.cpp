@@ -32,6 +32,7 @@ namespace {
 
 constexpr int PANEL_MESURE = 13, PLEIN = 6, OUVERT = 92;
 constexpr int ITEM_RAYONS = 59;
+constexpr int MESS_PROFIL = 1458, MESS_OUVERT = 1460;
 
 // The closed profile of itab projected into the buffer; calcule runs on its slots. The buffer
 // table lives only for the call.
@@ -157,12 +158,18 @@ void montre_profil(int elt, int fen, bool encore)
     if (calcul_long_profil(elt, l_type(elt), 1.0, &lg, &trouve, &court) == 0) {
         label(2, texte_valeur(std::fabs(lg), 1));
         label(3, texte_valeur(std::fabs(court), 1));
-        if (calcul_surf(elt, &s) == 0) {
+        const int surface = calcul_surf(elt, &s);
+        if (surface == 0) {
             label(4, texte_valeur(std::fabs(s), 3));
             if (calcul_grav(elt, &xg, &yg) == 0) {
                 label(5, texte_valeur(xg, 0));
                 label(6, texte_valeur(yg, 0));
             }
+        } else if (surface == OUVERT) {
+            // An open chain has a length only: it says so where the area and the centre go.
+            label(4, message_net(MESS_OUVERT));
+            label(5, "-");
+            label(6, "-");
         }
     }
     reaffiche_un_item_panels(1, ITEM_RAYONS);
@@ -241,7 +248,7 @@ int mesure_lgt_surf_cg(int nofo, int)
     while (rep == RETOUR) {
         agc_init_cree_profil(&p);
         p.masq = 0;
-        p.nomess = 322;
+        p.nomess = MESS_PROFIL;  // and the next number for its last element
         p.nover = 0;
         rep = agc_alloue_saisie_profil(&p);
         if (rep != 0)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <vector>
 
 #include "agc.h"
 #include "ap_cmd.h"
@@ -150,7 +151,6 @@ int reexecute_profil(int code, int e, int nofo)
             if (l_tri_his(i, &t, e)) annulation_profil(std::abs(t.p0));
         }
     if (r == 0) trace_tout_elt_reexec(nofo, e, 0);
-    if (test_affichage_erreur_reexec(code)) print_erreur_reexec(r, 0);
     return r;
 }
 
@@ -170,10 +170,35 @@ struct CodesProfil {
     }
 };
 
-// Recomputes element e, which has a history record and passes the filter.
-int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo, CodesProfil& profils)
+// An element's coordinates and existence as the walk found it, put back when its command
+// cannot rebuild it, so that nothing the user drew disappears. One buffer serves the walk.
+struct Avant {
+    std::vector<double> fca;
+    bool exis = false;
+    void note(int e)
+    {
+        exis = l_exis(e) != 0;
+        double* f = nullptr;
+        int32_t nb = 0;
+        fca.clear();
+        if (l_adrfca(1, &nb, &f, e) && f && nb > 0) fca.assign(f, f + nb);
+    }
+    // Whether there was something to keep.
+    bool remet(int e) const
+    {
+        if (!exis || fca.empty()) return false;
+        e_tabfca(1, int32_t(fca.size()), fca.data(), e);
+        e_exis(e);
+        return true;
+    }
+};
+
+// Recomputes element e, which has a history record and passes the filter; an element its
+// command cannot rebuild keeps what it was, and is named and marked.
+int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo, CodesProfil& profils, Avant& avant)
 {
     if (beff && valid_elt(e)) efface_elt_reexec(e);
+    avant.note(e);
     e_exis(e);
     int code = 0;
     l_ent_his(1, &code, e);
@@ -190,9 +215,17 @@ int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo, CodesProf
     } else if (elts_stan && code > 0) {
         r = execute_elt(code, e);
         if (r == 0) trace_tout_elt_reexec(nofo, e, 0);
-        if (test_affichage_erreur_reexec(code)) print_erreur_reexec(r, 0);
     }
-    if (r != 0) traitebdddra(e);
+    if (r != 0) {
+        const bool garde = avant.remet(e);
+        if (garde) trace_tout_elt_reexec(nofo, e, 0);
+        const int montre = test_affichage_erreur_reexec(code) ? r : 0;
+        if (garde)
+            garde_elt_reexec(montre, 0, e);
+        else if (montre)
+            print_erreur_reexec(montre, 0);
+        traitebdddra(e);
+    }
     if (plan) maj_fenetre_reexec(anciens, e);
     return r;
 }
@@ -271,6 +304,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
     bool arret = false;
     Arret clavier;
     CodesProfil profils;
+    Avant avant;
     for (int e = ideb; e <= ifin && (r == 0 || (r > 0 && nofo != NOFO_FATAL)) && !arret; e++) {
         if (r != 0) {
             *ierreur = r;
@@ -281,7 +315,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
         else if (!passe_filtre(e, tab_cri) || !l_visu(e))
             trace_tout_elt_reexec(nofo, e, 1);
         else
-            r = reexecute_elt(e, elts_stan, bcar, beff, nofo, profils);
+            r = reexecute_elt(e, elts_stan, bcar, beff, nofo, profils, avant);
         arret = clavier.demande(e == ifin);
         *elt_err = e;
     }

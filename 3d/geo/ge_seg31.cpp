@@ -38,6 +38,7 @@ double val1 = 0.0, val2 = 0.0;
 int ioption = 180, point_ref = 0, imes1 = 281, imes2 = 282;
 
 constexpr int NOFO = 218, SUITE = 219;
+constexpr int MESS_SECONDE_LIGNE = 1455;  // the second pick's prompt
 
 bool coupe(int type) { return type == 2 || type == 3; }
 bool ligne(int type) { return type == 2 || type == 5; }
@@ -251,7 +252,7 @@ void etape_second(DCHANF& d)
     mire(d);
     int fen = 0;
     double x = 0, y = 0;
-    if (!clic_etape_geo(d, 2, 2, 0, 0, 0, 56, &fen, &x, &y, recule)) return;
+    if (!clic_etape_geo(d, 2, 2, 0, 0, 0, MESS_SECONDE_LIGNE, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = d.e1, ma = d.m0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
     if (!autre_digit(bstate[BS_ATTACHE], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,

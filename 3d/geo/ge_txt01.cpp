@@ -131,7 +131,9 @@ GE_INTERNE int lit_position_texte(TEXTE* txt)
 GE_INTERNE void demande_position_texte(TEXTE* txt)
 {
     init_mask_flying_enculator(0, 1, 0, -1, 0, 1);
-    bufi[0] = TXT_MSG_POSITION;
+    // A line of text is typed into the panel (string state 23) before it is placed.
+    const bool sans_texte = txt->stxt.type_texte != TXT_BLOC && sstate[23][0] == 0;
+    bufi[0] = sans_texte ? TXT_MSG_TEXTE_D_ABORD : TXT_MSG_POSITION;
     bufi[2] = 1;
     txt->inter = agt_entree(4, &txt->entree);
     annule_mask_flying_enculator();

@@ -251,6 +251,14 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     g.regarde = std::move(f);
     return g;
 }
+// A pick of the menu bar: title m (File = 1 ...), entry e from the top.
+inline Geste menu_barre(int m, int e)
+{
+    Geste g;
+    g.menu = m;
+    g.entree = e;
+    return g;
+}
 
 // A drag inside the window w with the first button, from a third of its width and height,
 // ten steps of (dx, dy).
@@ -470,8 +478,9 @@ inline bool menu_deroule(Display* d)
 }
 
 // The entries of the pull-down the view window shows during a drag, left to right, the
-// pull-down waited for 5 s at most; empty when none shows.
-inline std::vector<Place> entrees_deroulees(Display* d)
+// pull-down waited for 5 s at most; empty when none shows. The pull-down is a low top-level
+// window wider than `plus_large` pixels.
+inline std::vector<Place> entrees_deroulees(Display* d, int plus_large = 300)
 {
     Window deroule = 0;
     for (int essai = 0; essai < 50 && !deroule; ++essai) {
@@ -480,7 +489,7 @@ inline std::vector<Place> entrees_deroulees(Display* d)
         if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
             for (unsigned i = 0; i < nb && !deroule; ++i) {
                 XWindowAttributes a;
-                if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > plus_large &&
                     a.height < 80)
                     deroule = enfants[i];
             }

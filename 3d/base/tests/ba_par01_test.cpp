@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -43,7 +44,9 @@ std::string texte_erreur(int n)
     f_er_lire(0, n, t, &lg);
     return t;
 }
-int largeur(int n) { return (int)(texte_erreur(n).size() + 1) * grx_recup_lar_carac_alpha() + 50; }
+int largeur_de(const std::string& t) { return (int)(t.size() + 1) * grx_recup_lar_carac_alpha() + 50; }
+// The box of error n met by element e, which the run keeps as it was.
+std::string texte_garde(int n, int e) { return texte_erreur(n) + " - " + texte_erreur(12150) + " " + std::to_string(e); }
 
 class History : public getest::Screen {
 protected:
@@ -175,21 +178,24 @@ TEST_F(History, WholePieceAndRangesFollowSeededMoves)
 }
 
 // A reference gone: the base no longer exists (it has no record to rebuild it); the crossings
-// on it fail with 158, keep their records and lose their existence, the elements after them
-// still run, one error is shown; the base restored, they come back.
+// on it fail with 158 and keep their records and what they were, the elements after them still
+// run, one error is shown, naming the first crossing; the base restored, they follow it again.
 TEST_F(History, LostReferenceAndItsReturn)
 {
     build(100, 300);
+    std::map<size_t, std::vector<double>> avant;
+    for (int e : {chain_.p1, chain_.p2}) avant[size_t(e)] = coords(e);
     chain_.move_base(140, 260);
     a_exis(chain_.base);
     std::vector<int> widths;
     runs.clear();
     const int r = joue([&] { return reexe_source(9002, 0); }, [&] { widths.push_back(ferme_fenetre_erreur()); });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(widths, std::vector<int>{largeur(158)}) << texte_erreur(158);
+    EXPECT_EQ(widths, std::vector<int>{largeur_de(texte_garde(158, chain_.p1))}) << texte_garde(158, chain_.p1);
     EXPECT_EQ(nb_erreur_reexec, 1);
     for (int e : {chain_.p1, chain_.p2}) {
-        EXPECT_EQ(l_exis(e), 0) << e;
+        EXPECT_EQ(l_exis(e), 1) << e << " kept";
+        EXPECT_EQ(coords(e), avant[size_t(e)]) << e << " where it was";
         EXPECT_TRUE(tes_his(e)) << "the record is kept";
         EXPECT_EQ(getest::record(e).ent, (std::vector<int>{1070, 202, 1}));
     }
@@ -224,7 +230,7 @@ TEST_F(History, AnalysisUndoesAndAsksBeforeDeletingHistory)
         repond("n");
     });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(widths, std::vector<int>{largeur(158)});
+    EXPECT_EQ(widths, std::vector<int>{largeur_de(texte_garde(158, chain_.p1))});
     EXPECT_EQ(empreintes(), avant) << "undone, the history kept";
     r = joue([&] { return analyse_reexec(9035, 0); }, [&] {
         ferme_fenetre_erreur();

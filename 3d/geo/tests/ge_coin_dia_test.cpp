@@ -3,6 +3,7 @@
 // the records they write, the corner and trimmed elements computed from them, the undo mark and
 // the undo itself, and a fillet between two clicked segments read back from the screen.
 #include "ge_screen.h"
+#include "ge_dialogue.h"
 #include "ge_panels.h"
 
 #include <X11/keysym.h>
@@ -360,6 +361,36 @@ TEST_F(CornerDialogue, FailedFilletLeavesThePiece)
     });
     EXPECT_EQ(r, 222);
     EXPECT_TRUE(vivants() == avant);
+}
+
+// A corner of two unlimited lines has nothing to trim: it says so in its error box, leaves the
+// piece as it was and starts again; beside it a corner of a line and a segment trims the segment.
+TEST_F(CornerDialogue, CornerOfTwoUnlimitedLinesSaysSo)
+{
+    const int a = element(5, {50, 0, 0, 0, 0, 0}), b = element(5, {0, 0, 0, 0, 40, 0});
+    const std::string avant = state();
+    script_picks({un(a, 30, 0), second(b, 0, 0)});
+    int largeur = 0;
+    const int r = joue([] { return congegeom(264, 0); }, [&] {
+        vers(150, 100), clic();
+        pause();
+        vers(150, 100), clic();
+        largeur = ferme_fenetre_erreur();
+    });
+    EXPECT_EQ(r, 264) << "the corner is asked again";
+    char texte[512] = "";
+    int lg = 0;
+    f_er_lire(0, 12151, texte, &lg);
+    ASSERT_GT(lg, 0);
+    EXPECT_EQ(largeur, getest::largeur_attendue(texte)) << "the box says why";
+    EXPECT_EQ(state(), avant) << "nothing changed";
+
+    const int c = segment(50, 0, 0, 0, 0, 0);
+    script_picks({un(c, 30, 0), second(b, 0, 0)});
+    const int F = dernier_elt() + 1;
+    EXPECT_EQ(dialogue([] { return congegeom(264, 0); }, {clic_(), clic_()}), 264);
+    EXPECT_EQ(coords(dernier_elt()), (V{50, 0, 0, 0, 0, 0})) << "the segment trimmed at the corner";
+    EXPECT_GT(dernier_elt(), F);
 }
 
 struct CasChanf {

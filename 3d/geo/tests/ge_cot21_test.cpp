@@ -131,7 +131,7 @@ TEST_F(CoteDiamCmd, PicksAcceptedPerVariant)
     EXPECT_EQ(record(n + 1).ent[0], 7920);
 }
 
-// 426: the circle, the leader point and the shelf end, both with prompt 49; stored with
+// 426: the circle, the leader point and the shelf end, each with its own prompt; stored with
 // format 1 (3 with bstate 68), the leader angle that of the leader point.
 TEST_F(CoteDiamCmd, FilletRadiusAsksTwoPositions)
 {

@@ -269,21 +269,23 @@ TEST_F(Reexec, InvisibleAndCodelessElements)
 
 // Errors: with the range commands' code a message does not stop the walk, it is kept as the last
 // error gone past; a system error stops it; with code 9035 a message stops it too. Elements after
-// a stop are left exactly as they were.
+// a stop are left exactly as they were; an element its command cannot rebuild keeps what it was.
 TEST_F(Reexec, ErrorsAndWhereTheWalkStops)
 {
     Chain c;
     c.build(100, 300);
-    // The second crossing segment collapses to a point: it fails with its message, and the
-    // second crossing and everything built on it lose their existence.
+    // The second crossing segment collapses to a point: it fails with its message and stays
+    // where it was; the second crossing and everything built on it are rebuilt on it.
     const double same[3] = {420, 20, 0};
     e_tri_his(1, Chain::ref(-1, -1, same), c.s3);
+    const std::vector<double> s3_avant = coords(c.s3);
     c.move_base(130, 270);
     Walk w = walk(c.base, dernier_elt());
-    EXPECT_EQ(w.result, 158) << "the last element's own message";
-    EXPECT_EQ(w.ierreur, 158);
+    EXPECT_EQ(w.result, 0) << "the elements after the failed one are rebuilt";
+    EXPECT_EQ(w.ierreur, 100) << "the failed segment's own message";
     EXPECT_EQ(w.elt_err, dernier_elt());
-    for (int e : {c.s3, c.p2, c.s4, c.p3, c.s5, c.p4}) EXPECT_EQ(l_exis(e), 0) << e;
+    EXPECT_EQ(coords(c.s3), s3_avant) << "the failed segment keeps its place";
+    for (int e : {c.s3, c.p2, c.s4, c.p3, c.s5, c.p4}) EXPECT_EQ(l_exis(e), 1) << e;
     // The first crossing followed the base all the same.
     c.walk([&](int e) { return e == c.p1; });
     EXPECT_EQ(coords(c.p1), c.nodes[c.p1].fca);
@@ -329,6 +331,7 @@ TEST_F(Reexec, ErrorsAndWhereTheWalkStops)
         return v;
     };
     const auto before = snapshot();
+    const std::vector<double> p1_avant = coords(c.p1);
     runs.clear();
     w = walk_shown(c.base, dernier_elt());
     EXPECT_EQ(w.result, -30003);
@@ -336,7 +339,8 @@ TEST_F(Reexec, ErrorsAndWhereTheWalkStops)
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back().second, c.p1);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(l_exis(c.p1), 0);
+    EXPECT_EQ(l_exis(c.p1), 1) << "the broken point is kept";
+    EXPECT_EQ(coords(c.p1), p1_avant);
     w = walk_shown(c.base, dernier_elt(), 9035);
     EXPECT_EQ(w.result, -30003);
     EXPECT_EQ(nb_erreur_reexec, 1);
