@@ -496,25 +496,29 @@ struct Arbres {
 // Loose quadtree of the boxes of the elements of every plane, kept up to date as elements are
 // noted, changed and forgotten. A node covers a square cell and holds the boxes that lie within
 // the cell widened by half its side on each side (twice its side in all); a box goes down to the
-// deepest node it fits (its centre in the node's cell), a node splitting when it holds more than
-// PLEIN boxes. The root grows towards a box outside it.
+// deepest node it fits (its centre in the node's cell), a leaf splitting once when it holds more
+// than PLEIN boxes; the boxes that fit no child stay in the node, which then takes new boxes as a
+// node with children does, so that boxes that fit no child (long lines) cost no more than others
+// to add. The root grows towards a box outside it. Each element's node and place in the node's
+// list are kept, so that an element leaves its node at once.
 class Quadtree {
 public:
     void ajoute(int ind, const Boite& b, uint8_t marge)
     {
-        if (size_t(ind) >= noeud_de_.size())
+        if (size_t(ind) >= noeud_de_.size()) {
             noeud_de_.resize(std::max(size_t(ind) + 1, noeud_de_.size() + noeud_de_.size() / 2), AUCUN);
+            rang_de_.resize(noeud_de_.size(), 0);
+        }
         const double bx0 = b.x0, by0 = b.y0, bx1 = b.x1, by1 = b.y1;
         marge_ = std::max(marge_, marge);
         // A box reaching past what a float holds stays aside.
         if (!std::isfinite(bx1 - bx0) || !std::isfinite(by1 - by0)) {
-            dehors_.push_back(Entree{b, ind, marge});
-            noeud_de_[size_t(ind)] = DEHORS;
+            range(dehors_, Entree{b, ind, marge}, DEHORS);
             return;
         }
         if (noeuds_.empty()) {
             const double cote = std::max({bx1 - bx0, by1 - by0, 1e-6 * (1 + std::fabs(bx0) + std::fabs(by0))});
-            noeuds_.push_back({(bx0 + bx1) / 2, (by0 + by1) / 2, cote, {-1, -1, -1, -1}, {}});
+            noeuds_.push_back({(bx0 + bx1) / 2, (by0 + by1) / 2, cote, {-1, -1, -1, -1}, false, {}});
             racine_ = 0;
         }
         // The root's cell holds the box's centre, as each node's holds those of its boxes.
@@ -533,12 +537,10 @@ public:
             return;
         const int k = noeud_de_[size_t(ind)];
         std::vector<Entree>& v = k == DEHORS ? dehors_ : noeuds_[size_t(k)].entrees;
-        for (size_t k = 0; k < v.size(); k++)
-            if (v[k].ind == ind) {
-                v[k] = v.back();
-                v.pop_back();
-                break;
-            }
+        const size_t r = rang_de_[size_t(ind)];
+        v[r] = v.back();
+        rang_de_[size_t(v[r].ind)] = uint32_t(r);
+        v.pop_back();
         noeud_de_[size_t(ind)] = AUCUN;
     }
     // f(entry) for every entry whose box meets q.
@@ -576,8 +578,16 @@ private:
     struct Noeud {
         double cx, cy, demi;  // the cell's centre and half its side
         std::array<int, 4> enfants;
+        bool divise;  // split once (or made a root over another): new boxes go down from it
         std::vector<Entree> entrees;
     };
+    // Entry a at the end of list v, that of node k (or DEHORS).
+    void range(std::vector<Entree>& v, const Entree& a, int k)
+    {
+        noeud_de_[size_t(a.ind)] = k;
+        rang_de_[size_t(a.ind)] = uint32_t(v.size());
+        v.push_back(a);
+    }
     static bool contient(const Noeud& n, double x0, double y0, double x1, double y1)
     {
         return x0 >= n.cx - n.demi * 2 && x1 <= n.cx + n.demi * 2 && y0 >= n.cy - n.demi * 2 && y1 <= n.cy + n.demi * 2;
@@ -588,7 +598,7 @@ private:
         const Noeud& r = noeuds_[size_t(racine_)];
         const int qx = x >= r.cx ? 1 : 0, qy = y >= r.cy ? 1 : 0;
         // The old root is quadrant (1 - qx, 1 - qy) of the new one.
-        Noeud n{r.cx + (qx ? r.demi : -r.demi), r.cy + (qy ? r.demi : -r.demi), 2 * r.demi, {-1, -1, -1, -1}, {}};
+        Noeud n{r.cx + (qx ? r.demi : -r.demi), r.cy + (qy ? r.demi : -r.demi), 2 * r.demi, {-1, -1, -1, -1}, true, {}};
         n.enfants[size_t((1 - qx) | (1 - qy) << 1)] = racine_;
         noeuds_.push_back(std::move(n));
         racine_ = int(noeuds_.size()) - 1;
@@ -599,7 +609,7 @@ private:
         if (noeuds_[size_t(k)].enfants[size_t(q)] < 0) {
             const Noeud& n = noeuds_[size_t(k)];
             const double h = n.demi / 2;
-            Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, {}};
+            Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
             noeuds_.push_back(std::move(c));
             noeuds_[size_t(k)].enfants[size_t(q)] = int(noeuds_.size()) - 1;
         }
@@ -615,7 +625,7 @@ private:
         const int q = (x >= n.cx ? 1 : 0) | (y >= n.cy ? 2 : 0);
         // The child as it is made, or as it is (a former root).
         const double h = n.demi / 2;
-        Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, {}};
+        Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
         const Noeud& e = n.enfants[size_t(q)] >= 0 ? noeuds_[size_t(n.enfants[size_t(q)])] : c;
         return contient(e, a.b.x0, a.b.y0, a.b.x1, a.b.y1) ? q : -1;
     }
@@ -623,11 +633,10 @@ private:
     {
         for (;;) {
             Noeud& n = noeuds_[size_t(k)];
-            const bool feuille = n.enfants[0] < 0 && n.enfants[1] < 0 && n.enfants[2] < 0 && n.enfants[3] < 0;
+            const bool feuille = !n.divise;
             const int q = feuille && n.entrees.size() < PLEIN ? -1 : loge(k, a, profondeur);
             if (q < 0) {
-                noeuds_[size_t(k)].entrees.push_back(a);
-                noeud_de_[size_t(a.ind)] = k;
+                range(noeuds_[size_t(k)].entrees, a, k);
                 if (feuille && noeuds_[size_t(k)].entrees.size() > PLEIN)
                     divise(k, profondeur);
                 return;
@@ -636,25 +645,25 @@ private:
             profondeur++;
         }
     }
-    // Moves down the entries of leaf k that fit a child.
+    // Moves down the entries of leaf k that fit a child; k splits no more.
     void divise(int k, int profondeur)
     {
         std::vector<Entree> v;
         v.swap(noeuds_[size_t(k)].entrees);
+        noeuds_[size_t(k)].divise = true;
         for (const Entree& a : v) {
             const int q = loge(k, a, profondeur);
             if (q < 0) {
-                noeuds_[size_t(k)].entrees.push_back(a);
-                noeud_de_[size_t(a.ind)] = k;
+                range(noeuds_[size_t(k)].entrees, a, k);
             } else {
                 const int c = enfant(k, q);
-                noeuds_[size_t(c)].entrees.push_back(a);
-                noeud_de_[size_t(a.ind)] = c;
+                range(noeuds_[size_t(c)].entrees, a, c);
             }
         }
     }
     std::vector<Noeud> noeuds_;
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
+    std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;
     int racine_ = -1;
     int profondeur_racine_ = 0;  // how many times the root grew
