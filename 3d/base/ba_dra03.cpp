@@ -197,6 +197,10 @@ struct Boite {
     bool coupe(const Boite& q) const { return x0 <= q.x1 && q.x0 <= x1 && y0 <= q.y1 && q.y0 <= y1; }
 };
 
+// A point's box is its point rounded outward: each side at most one float wide. Any other box
+// holds no point element.
+bool point_possible(const Boite& b) { return voisin(b.x0, true) >= b.x1 && voisin(b.y0, true) >= b.y1; }
+
 struct Entree {
     Boite b;
     int ind;
@@ -774,6 +778,7 @@ struct Index {
     std::vector<int> plans_lignes;  // the planes of lignes_figees
     Traits traits[NB_FEN];
     std::vector<int> reponse;
+    std::vector<int> points;  // of reponse, those that may be points
     Vus vus[NB_FEN];
     // Kept from one pick to the next for their memory only.
     std::vector<std::pair<int, std::array<double, 12>>> cles;
@@ -1131,6 +1136,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     std::deque<Vu>& vus = x.vus[fen].pour(fen, oui_3d);
     Plans plans{fen, oui_3d, x.vus[fen].epoque, vus};
     x.reponse.clear();
+    x.points.clear();
     // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
     auto dedans = [&](const Boite& b, int marge) {
@@ -1138,18 +1144,30 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         return xc >= b.x0 - m && xc <= b.x1 + m && yc >= b.y0 - m && yc <= b.y1 + m;
     };
     auto fige_ok = [&](int i) { return !x.change[size_t(i)]; };
+    // With no change since the snapshot and every boxed plane shown as it is, an entry of the
+    // trees needs neither its change flag nor its plane read.
+    const bool sans_changes = x.changes.empty();
+    bool tous_directs = true;
+    for (const auto& [plan, nb_boites] : x.plans)
+        tous_directs = tous_directs && plans.etat(plan) == DIRECT;
     // Every element boxed in a plane the window shows as it is: from the packed tree, but for the
     // elements changed since the snapshot, or from the quadtree.
+    auto retient = [&](const Entree& a) {
+        x.reponse.push_back(a.ind);
+        if (point_possible(a.b))
+            x.points.push_back(a.ind);
+    };
     if (!par_quad) {
         x.arbres.cherche(xc, yc, d, e, [&](const Entree& a) {
-            if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
-                x.reponse.push_back(a.ind);
+            if ((sans_changes || fige_ok(a.ind)) && dedans(a.b, a.marge) &&
+                (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
+                retient(a);
         });
     } else if (!x.quad.vide()) {
         const double r = x.quad.marge() * d + e;
         x.quad.cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
-            if (a.ind < n && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
-                x.reponse.push_back(a.ind);
+            if (a.ind < n && dedans(a.b, a.marge) && (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
+                retient(a);
         });
     }
     auto carte = [&](int plan) { return plans.carte(plan); };
@@ -1187,11 +1205,14 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         if (fige_ok(t.ind) && pres_trait(t))
             x.reponse.push_back(t.ind);
     }
+    const size_t avant_projetes = x.reponse.size();
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
             if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)
                 x.reponse.push_back(a.ind);
         });
+    // A projected box says nothing of the element's own: any of them may be a point.
+    x.points.insert(x.points.end(), x.reponse.begin() + ptrdiff_t(avant_projetes), x.reponse.end());
     // A box of an element's plane, in the window.
     auto pres_boite = [&](const Borne& b) {
         const Etat s = plans.etat(b.plan);
@@ -1244,8 +1265,11 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         default:
             break;
         }
-        if (garde)
+        if (garde) {
             x.reponse.push_back(i);
+            if (b.sorte != ENCADRE || plans.etat(b.plan) != DIRECT || point_possible({b.x0, b.y0, b.x1, b.y1}))
+                x.points.push_back(i);
+        }
     };
     for (int i : x.toujours)
         if (fige_ok(i))
@@ -1255,7 +1279,20 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     for (int i = x.nfige; i < n; i++)
         essaie(i);
     std::sort(x.reponse.begin(), x.reponse.end());
+    std::sort(x.points.begin(), x.points.end());
     *liste = x.reponse.data();
     *nb = int(x.reponse.size());
+    return 1;
+}
+
+int candidats_points_pick_dra(const int** liste, int* nb)
+{
+    *liste = nullptr;
+    *nb = 0;
+    Index* x = courant(false);
+    if (!x)
+        return 0;
+    *liste = x->points.data();
+    *nb = int(x->points.size());
     return 1;
 }
