@@ -47,14 +47,8 @@ struct Lignes {
             return;
         traite_bdd_dra(0, dernier_elt());
         const int w = f.n;
-        istate[IS_NB_FENETRES] = 1;
-        ordfen[1] = w;
-        indfen[w] = 0;
-        bd[w] = indice_passerelle_bdd();
-        np[w] = bp[w] = bc[w] = bn[w] = 0;
-        bf[w] = gl[w] = 1;
+        gxbench::seule_fenetre(w);
         ax[w] = 0;
-        gxbench::montre_tout(w);
         bstate[BS_FILTRE_FENETRES] = 0;
         bstate[BS_OUI_3D] = 1;
         istate[IS_MODE_TRACE] = 0;

@@ -9,6 +9,7 @@
 #include "ba_dra.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
+#include "bdd.h"
 #include "bd_loc.h"
 #include "xvfb.h"
 #include "zv_demarrage.h"
@@ -104,6 +105,18 @@ inline void montre_tout(int w)
         bstate[d] = 1;
     memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
     bstate[BS_COULEURS_PROPRES] = 1;
+}
+
+// Window w, the only one drawn, shows plane 0 of the current database as montre_tout opens it.
+inline void seule_fenetre(int w)
+{
+    istate[IS_NB_FENETRES] = 1;
+    ordfen[1] = w;
+    indfen[w] = 0;
+    bd[w] = indice_passerelle_bdd();
+    np[w] = bp[w] = bc[w] = bn[w] = 0;
+    bf[w] = gl[w] = 1;
+    montre_tout(w);
 }
 
 // A subject and its anchor timed in turn in the same run: each iteration times the subject,
