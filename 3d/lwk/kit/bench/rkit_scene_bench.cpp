@@ -19,7 +19,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -99,9 +103,68 @@ struct Camera {
     }
 };
 
+// Threads kept from one image to the next, as the kit keeps its own: each image wakes them and
+// waits until every one has run its task.
+class Pool {
+public:
+    explicit Pool(int n)
+    {
+        for (int i = 0; i < n; i++)
+            threads_.emplace_back([this] { loop(); });
+    }
+    ~Pool()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        go_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    size_t size() const { return threads_.size(); }
+    void run(const std::function<void()>& f)
+    {
+        std::unique_lock<std::mutex> l(m_);
+        task_ = &f;
+        running_ = int(threads_.size());
+        round_++;
+        go_.notify_all();
+        done_.wait(l, [this] { return running_ == 0; });
+        task_ = nullptr;
+    }
+
+private:
+    void loop()
+    {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            go_.wait(l, [&] { return quit_ || round_ != seen; });
+            if (quit_)
+                return;
+            seen = round_;
+            const std::function<void()>* f = task_;
+            l.unlock();
+            (*f)();
+            l.lock();
+            if (--running_ == 0)
+                done_.notify_one();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable go_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* task_ = nullptr;
+    uint64_t round_ = 0;
+    int running_ = 0;
+    bool quit_ = false;
+};
+
 struct Caster {
     RTCDevice device;
     RTCScene scene = nullptr;
+    std::unique_ptr<Pool> pool;
     explicit Caster(const char* config) : device(rtcNewDevice(config)) {}
     ~Caster()
     {
@@ -130,13 +193,13 @@ struct Caster {
         rtcCommitScene(scene);
     }
     // The triangle hit at each pixel plus 1, 0 for none; tiles of 4 x 4 pixels, one packet each,
-    // shared out to that many threads.
-    void cast(std::vector<uint32_t>& hits, int threads = 1) const
+    // their rows of tiles shared out to that many threads.
+    void cast(std::vector<uint32_t>& hits, int threads = 1)
     {
         static_assert(W % 4 == 0 && H % 4 == 0, "whole tiles");
         const Camera c;
         hits.resize(size_t(W) * H);
-        constexpr int TX = W / 4, TILES = TX * (H / 4);
+        constexpr int TX = W / 4, TY = H / 4;
         std::atomic<int> next{0};
         auto rows = [&] {
             RTCIntersectContext ctx;
@@ -145,7 +208,7 @@ struct Caster {
             alignas(64) int valid[16];
             std::fill(valid, valid + 16, -1);
             alignas(64) RTCRayHit16 p;
-            for (int k = next++; k < TILES; k = next++) {
+            for (int k = next++ * TX; k < TX * TY; k = k % TX == TX - 1 ? next++ * TX : k + 1) {
                 const int x0 = 4 * (k % TX), y0 = 4 * (k / TX);
                 for (int j = 0; j < 16; j++) {
                     RTCRayHit rh;
@@ -164,11 +227,9 @@ struct Caster {
         };
         if (threads == 1)
             return rows();
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; t++)
-            pool.emplace_back(rows);
-        for (std::thread& t : pool)
-            t.join();
+        if (!pool || pool->size() != size_t(threads))
+            pool = std::make_unique<Pool>(threads);
+        pool->run(rows);
     }
 };
 
