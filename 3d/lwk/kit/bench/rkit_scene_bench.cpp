@@ -1,7 +1,8 @@
 // Primary rays of a 1000 x 1000 image of a 100,000-triangle height field: the kit's LiExecute
 // into a driver that keeps the rows, against Embree's own caster on the same triangles and rays
 // at its best (one device, one triangle geometry with the kit's robust flag, coherent packets of
-// rtcIntersect16 on 4 x 4 tiles of pixels); and the scene build against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
+// rtcIntersect16 on 4 x 4 tiles of pixels, threads kept between images); and the scene build
+// against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
 // it among a palette's colours), so the kit's image gives the triangle hit at each pixel,
 // compared with the caster's (`mismatch`). At 1M triangles the kit and the caster also run in
 // alternating rounds in one process, each on the same number of threads (`ratio`).
