@@ -20,11 +20,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <barrier>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -104,62 +103,42 @@ struct Camera {
     }
 };
 
-// Threads kept from one image to the next, as the kit keeps its own: each image wakes them and
-// waits until every one has run its task.
+// Threads kept from one image to the next, as the kit keeps its own: each image lets them all
+// through one barrier to run its task and waits for them at a second.
 class Pool {
 public:
-    explicit Pool(int n)
+    explicit Pool(int n) : start_(n + 1), end_(n + 1)
     {
         for (int i = 0; i < n; i++)
-            threads_.emplace_back([this] { loop(); });
+            threads_.emplace_back([this] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (!task_)
+                        return;
+                    (*task_)();
+                    end_.arrive_and_wait();
+                }
+            });
     }
     ~Pool()
     {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            quit_ = true;
-        }
-        go_.notify_all();
+        task_ = nullptr;
+        start_.arrive_and_wait();
         for (std::thread& t : threads_)
             t.join();
     }
     size_t size() const { return threads_.size(); }
     void run(const std::function<void()>& f)
     {
-        std::unique_lock<std::mutex> l(m_);
         task_ = &f;
-        running_ = int(threads_.size());
-        round_++;
-        go_.notify_all();
-        done_.wait(l, [this] { return running_ == 0; });
-        task_ = nullptr;
+        start_.arrive_and_wait();
+        end_.arrive_and_wait();
     }
 
 private:
-    void loop()
-    {
-        uint64_t seen = 0;
-        std::unique_lock<std::mutex> l(m_);
-        for (;;) {
-            go_.wait(l, [&] { return quit_ || round_ != seen; });
-            if (quit_)
-                return;
-            seen = round_;
-            const std::function<void()>* f = task_;
-            l.unlock();
-            (*f)();
-            l.lock();
-            if (--running_ == 0)
-                done_.notify_one();
-        }
-    }
-    std::mutex m_;
-    std::condition_variable go_, done_;
+    std::barrier<> start_, end_;
+    const std::function<void()>* task_ = nullptr;  // null: the threads end
     std::vector<std::thread> threads_;
-    const std::function<void()>* task_ = nullptr;
-    uint64_t round_ = 0;
-    int running_ = 0;
-    bool quit_ = false;
 };
 
 struct Caster {
