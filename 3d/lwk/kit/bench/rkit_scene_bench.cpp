@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cmath>
-#include <barrier>
 #include <cstring>
 #include <functional>
 #include <memory>
