@@ -92,6 +92,9 @@ int supp_bdd_dra(void);
 // one the exact test would, in ascending numbers in *liste (valid until the next call); 0 when
 // the index cannot answer (no display cache, no such window) and every element must be tried.
 int candidats_pick_dra(int fen, int oui_3d, double x, double y, double d, const int** liste, int* nb);
+// Of the last answer of candidats_pick_dra, the elements that may be points (at least every
+// point element among them), in ascending numbers in *liste (valid until the next call).
+int candidats_points_pick_dra(const int** liste, int* nb);
 int affecte_aretes(const double* pdeb, double h, double l, double z, double ang, double* pts);
 int ecrit_rec_elt(int ind, int nbdou, int noc, const double* boi);
 int lit_rec_elt(int ind, int nbdou, int noc, double* boi);

@@ -197,6 +197,10 @@ struct Boite {
     bool coupe(const Boite& q) const { return x0 <= q.x1 && q.x0 <= x1 && y0 <= q.y1 && q.y0 <= y1; }
 };
 
+// A point's box is its point rounded outward: each side at most one float wide. Any other box
+// holds no point element.
+bool point_possible(const Boite& b) { return voisin(b.x0, true) >= b.x1 && voisin(b.y0, true) >= b.y1; }
+
 struct Entree {
     Boite b;
     int ind;
@@ -496,25 +500,29 @@ struct Arbres {
 // Loose quadtree of the boxes of the elements of every plane, kept up to date as elements are
 // noted, changed and forgotten. A node covers a square cell and holds the boxes that lie within
 // the cell widened by half its side on each side (twice its side in all); a box goes down to the
-// deepest node it fits (its centre in the node's cell), a node splitting when it holds more than
-// PLEIN boxes. The root grows towards a box outside it.
+// deepest node it fits (its centre in the node's cell), a leaf splitting once when it holds more
+// than PLEIN boxes; the boxes that fit no child stay in the node, which then takes new boxes as a
+// node with children does, so that boxes that fit no child (long lines) cost no more than others
+// to add. The root grows towards a box outside it. Each element's node and place in the node's
+// list are kept, so that an element leaves its node at once.
 class Quadtree {
 public:
     void ajoute(int ind, const Boite& b, uint8_t marge)
     {
-        if (size_t(ind) >= noeud_de_.size())
+        if (size_t(ind) >= noeud_de_.size()) {
             noeud_de_.resize(std::max(size_t(ind) + 1, noeud_de_.size() + noeud_de_.size() / 2), AUCUN);
+            rang_de_.resize(noeud_de_.size(), 0);
+        }
         const double bx0 = b.x0, by0 = b.y0, bx1 = b.x1, by1 = b.y1;
         marge_ = std::max(marge_, marge);
         // A box reaching past what a float holds stays aside.
         if (!std::isfinite(bx1 - bx0) || !std::isfinite(by1 - by0)) {
-            dehors_.push_back(Entree{b, ind, marge});
-            noeud_de_[size_t(ind)] = DEHORS;
+            range(dehors_, Entree{b, ind, marge}, DEHORS);
             return;
         }
         if (noeuds_.empty()) {
             const double cote = std::max({bx1 - bx0, by1 - by0, 1e-6 * (1 + std::fabs(bx0) + std::fabs(by0))});
-            noeuds_.push_back({(bx0 + bx1) / 2, (by0 + by1) / 2, cote, {-1, -1, -1, -1}, {}});
+            noeuds_.push_back({(bx0 + bx1) / 2, (by0 + by1) / 2, cote, {-1, -1, -1, -1}, false, {}});
             racine_ = 0;
         }
         // The root's cell holds the box's centre, as each node's holds those of its boxes.
@@ -533,12 +541,10 @@ public:
             return;
         const int k = noeud_de_[size_t(ind)];
         std::vector<Entree>& v = k == DEHORS ? dehors_ : noeuds_[size_t(k)].entrees;
-        for (size_t k = 0; k < v.size(); k++)
-            if (v[k].ind == ind) {
-                v[k] = v.back();
-                v.pop_back();
-                break;
-            }
+        const size_t r = rang_de_[size_t(ind)];
+        v[r] = v.back();
+        rang_de_[size_t(v[r].ind)] = uint32_t(r);
+        v.pop_back();
         noeud_de_[size_t(ind)] = AUCUN;
     }
     // f(entry) for every entry whose box meets q.
@@ -576,8 +582,16 @@ private:
     struct Noeud {
         double cx, cy, demi;  // the cell's centre and half its side
         std::array<int, 4> enfants;
+        bool divise;  // split once (or made a root over another): new boxes go down from it
         std::vector<Entree> entrees;
     };
+    // Entry a at the end of list v, that of node k (or DEHORS).
+    void range(std::vector<Entree>& v, const Entree& a, int k)
+    {
+        noeud_de_[size_t(a.ind)] = k;
+        rang_de_[size_t(a.ind)] = uint32_t(v.size());
+        v.push_back(a);
+    }
     static bool contient(const Noeud& n, double x0, double y0, double x1, double y1)
     {
         return x0 >= n.cx - n.demi * 2 && x1 <= n.cx + n.demi * 2 && y0 >= n.cy - n.demi * 2 && y1 <= n.cy + n.demi * 2;
@@ -588,7 +602,7 @@ private:
         const Noeud& r = noeuds_[size_t(racine_)];
         const int qx = x >= r.cx ? 1 : 0, qy = y >= r.cy ? 1 : 0;
         // The old root is quadrant (1 - qx, 1 - qy) of the new one.
-        Noeud n{r.cx + (qx ? r.demi : -r.demi), r.cy + (qy ? r.demi : -r.demi), 2 * r.demi, {-1, -1, -1, -1}, {}};
+        Noeud n{r.cx + (qx ? r.demi : -r.demi), r.cy + (qy ? r.demi : -r.demi), 2 * r.demi, {-1, -1, -1, -1}, true, {}};
         n.enfants[size_t((1 - qx) | (1 - qy) << 1)] = racine_;
         noeuds_.push_back(std::move(n));
         racine_ = int(noeuds_.size()) - 1;
@@ -599,7 +613,7 @@ private:
         if (noeuds_[size_t(k)].enfants[size_t(q)] < 0) {
             const Noeud& n = noeuds_[size_t(k)];
             const double h = n.demi / 2;
-            Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, {}};
+            Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
             noeuds_.push_back(std::move(c));
             noeuds_[size_t(k)].enfants[size_t(q)] = int(noeuds_.size()) - 1;
         }
@@ -615,7 +629,7 @@ private:
         const int q = (x >= n.cx ? 1 : 0) | (y >= n.cy ? 2 : 0);
         // The child as it is made, or as it is (a former root).
         const double h = n.demi / 2;
-        Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, {}};
+        Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
         const Noeud& e = n.enfants[size_t(q)] >= 0 ? noeuds_[size_t(n.enfants[size_t(q)])] : c;
         return contient(e, a.b.x0, a.b.y0, a.b.x1, a.b.y1) ? q : -1;
     }
@@ -623,11 +637,10 @@ private:
     {
         for (;;) {
             Noeud& n = noeuds_[size_t(k)];
-            const bool feuille = n.enfants[0] < 0 && n.enfants[1] < 0 && n.enfants[2] < 0 && n.enfants[3] < 0;
+            const bool feuille = !n.divise;
             const int q = feuille && n.entrees.size() < PLEIN ? -1 : loge(k, a, profondeur);
             if (q < 0) {
-                noeuds_[size_t(k)].entrees.push_back(a);
-                noeud_de_[size_t(a.ind)] = k;
+                range(noeuds_[size_t(k)].entrees, a, k);
                 if (feuille && noeuds_[size_t(k)].entrees.size() > PLEIN)
                     divise(k, profondeur);
                 return;
@@ -636,25 +649,25 @@ private:
             profondeur++;
         }
     }
-    // Moves down the entries of leaf k that fit a child.
+    // Moves down the entries of leaf k that fit a child; k splits no more.
     void divise(int k, int profondeur)
     {
         std::vector<Entree> v;
         v.swap(noeuds_[size_t(k)].entrees);
+        noeuds_[size_t(k)].divise = true;
         for (const Entree& a : v) {
             const int q = loge(k, a, profondeur);
             if (q < 0) {
-                noeuds_[size_t(k)].entrees.push_back(a);
-                noeud_de_[size_t(a.ind)] = k;
+                range(noeuds_[size_t(k)].entrees, a, k);
             } else {
                 const int c = enfant(k, q);
-                noeuds_[size_t(c)].entrees.push_back(a);
-                noeud_de_[size_t(a.ind)] = c;
+                range(noeuds_[size_t(c)].entrees, a, c);
             }
         }
     }
     std::vector<Noeud> noeuds_;
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
+    std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;
     int racine_ = -1;
     int profondeur_racine_ = 0;  // how many times the root grew
@@ -765,6 +778,7 @@ struct Index {
     std::vector<int> plans_lignes;  // the planes of lignes_figees
     Traits traits[NB_FEN];
     std::vector<int> reponse;
+    std::vector<int> points;  // of reponse, those that may be points
     Vus vus[NB_FEN];
     // Kept from one pick to the next for their memory only.
     std::vector<std::pair<int, std::array<double, 12>>> cles;
@@ -1122,6 +1136,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     std::deque<Vu>& vus = x.vus[fen].pour(fen, oui_3d);
     Plans plans{fen, oui_3d, x.vus[fen].epoque, vus};
     x.reponse.clear();
+    x.points.clear();
     // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
     auto dedans = [&](const Boite& b, int marge) {
@@ -1129,18 +1144,30 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         return xc >= b.x0 - m && xc <= b.x1 + m && yc >= b.y0 - m && yc <= b.y1 + m;
     };
     auto fige_ok = [&](int i) { return !x.change[size_t(i)]; };
+    // With no change since the snapshot and every boxed plane shown as it is, an entry of the
+    // trees needs neither its change flag nor its plane read.
+    const bool sans_changes = x.changes.empty();
+    bool tous_directs = true;
+    for (const auto& [plan, nb_boites] : x.plans)
+        tous_directs = tous_directs && plans.etat(plan) == DIRECT;
     // Every element boxed in a plane the window shows as it is: from the packed tree, but for the
     // elements changed since the snapshot, or from the quadtree.
+    auto retient = [&](const Entree& a) {
+        x.reponse.push_back(a.ind);
+        if (point_possible(a.b))
+            x.points.push_back(a.ind);
+    };
     if (!par_quad) {
         x.arbres.cherche(xc, yc, d, e, [&](const Entree& a) {
-            if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
-                x.reponse.push_back(a.ind);
+            if ((sans_changes || fige_ok(a.ind)) && dedans(a.b, a.marge) &&
+                (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
+                retient(a);
         });
     } else if (!x.quad.vide()) {
         const double r = x.quad.marge() * d + e;
         x.quad.cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
-            if (a.ind < n && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
-                x.reponse.push_back(a.ind);
+            if (a.ind < n && dedans(a.b, a.marge) && (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
+                retient(a);
         });
     }
     auto carte = [&](int plan) { return plans.carte(plan); };
@@ -1178,11 +1205,14 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         if (fige_ok(t.ind) && pres_trait(t))
             x.reponse.push_back(t.ind);
     }
+    const size_t avant_projetes = x.reponse.size();
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
             if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)
                 x.reponse.push_back(a.ind);
         });
+    // A projected box says nothing of the element's own: any of them may be a point.
+    x.points.insert(x.points.end(), x.reponse.begin() + ptrdiff_t(avant_projetes), x.reponse.end());
     // A box of an element's plane, in the window.
     auto pres_boite = [&](const Borne& b) {
         const Etat s = plans.etat(b.plan);
@@ -1235,8 +1265,11 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         default:
             break;
         }
-        if (garde)
+        if (garde) {
             x.reponse.push_back(i);
+            if (b.sorte != ENCADRE || plans.etat(b.plan) != DIRECT || point_possible({b.x0, b.y0, b.x1, b.y1}))
+                x.points.push_back(i);
+        }
     };
     for (int i : x.toujours)
         if (fige_ok(i))
@@ -1246,7 +1279,20 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     for (int i = x.nfige; i < n; i++)
         essaie(i);
     std::sort(x.reponse.begin(), x.reponse.end());
+    std::sort(x.points.begin(), x.points.end());
     *liste = x.reponse.data();
     *nb = int(x.reponse.size());
+    return 1;
+}
+
+int candidats_points_pick_dra(const int** liste, int* nb)
+{
+    *liste = nullptr;
+    *nb = 0;
+    Index* x = courant(false);
+    if (!x)
+        return 0;
+    *liste = x->points.data();
+    *nb = int(x->points.size());
     return 1;
 }

@@ -148,6 +148,8 @@ struct Scan {
     int indexe = -1;
     const int* cand = nullptr;
     int nc = 0;
+    const int* points = nullptr;  // of cand, those that may be points
+    int nb_points = 0;
 
     // One pass from debut round to fin (fin itself not taken unless the walk starts there).
     // The element found, or -1.
@@ -155,11 +157,15 @@ struct Scan {
     {
         if (indexe < 0) {
             indexe = candidats_pick_dra(fen, oui_3d, x, y, dmini, &cand, &nc);
+            if (indexe && !candidats_points_pick_dra(&points, &nb_points))
+                points = cand, nb_points = nc;
             // The run's journal notes how each search went.
             journal_demarrage(indexe ? "candidats_pick_dra" : "parcours_elements");
         }
+        // The points' pass tries only the candidates that may be points.
         if (indexe)
-            return passe_candidats(debut, fin, cand, nc, points_seuls, extre);
+            return points_seuls ? passe_candidats(debut, fin, points, nb_points, true, extre)
+                                : passe_candidats(debut, fin, cand, nc, false, extre);
         int e = fin_elt(debut) ? 0 : debut;
         bool premier = true;
         for (;; e = suivant(e)) {

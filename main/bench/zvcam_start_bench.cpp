@@ -1,8 +1,8 @@
-// Start-up of zvcam, as make run starts it, until its main window is up and waits for the user,
-// against a bare Motif application (a main window realized, then waiting) on the same X server:
-// each is started the same way, timed from its start to its first window on the screen, then
-// stopped. Its resident memory once the window is up is read from /proc and given as counters
-// (megabytes): the whole, the anonymous part and the part backed by files.
+// Start-up of zvcam, as make run starts it, until its first graphic window is on the screen and
+// it waits for the user, against a bare Motif application (a main window realized, then waiting)
+// on the same X server: each is started the same way, timed from its start to its window on the
+// screen, then stopped. Its resident memory once the window is up is read from /proc and given as
+// counters (megabytes): the whole, the anonymous part and the part backed by files.
 #include <benchmark/benchmark.h>
 
 #include "xvfb.h"
@@ -147,7 +147,9 @@ void mesure(benchmark::State& state, const char* programme, const char* argument
     state.counters["hugepages_MB"] = grandes;
 }
 
-void BM_ZvcamStartUp(benchmark::State& state) { mesure(state, "/bin/sh", ZVCAM_RUN, "Copyright"); }
+// The main window maps before the graphic windows of the start-up piece; the start ends with the
+// first of those.
+void BM_ZvcamStartUp(benchmark::State& state) { mesure(state, "/bin/sh", ZVCAM_RUN, "Window #1"); }
 BENCHMARK(BM_ZvcamStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareMotifApplication(benchmark::State& state)

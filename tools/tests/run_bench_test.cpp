@@ -1,5 +1,6 @@
-// run-bench on a real benchmark program: a wrong result or a stopped process fails the run and
-// is named on the last line, the other benchmarks still run, and a right run passes.
+// run-bench on a real benchmark program: a wrong result, a stopped process or an error of the
+// modeller's start-up printed fails the run and is named on the last line, the other benchmarks
+// still run, and a right run passes.
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ TEST(RunBench, AWrongResultOrAStoppedBenchmarkFailsTheRunAndIsNamedLast)
         {"", 0, "== bench: every benchmark passed", true},
         {"wrong", 1, "== bench: FAILED: bench_probe:BM_SumOfSecond", false},
         {"crash", 1, "== bench: FAILED: bench_probe:BM_SumOfSecond", false},
+        // A start-up error printed fails a run whose result is right; an ordinary line does not.
+        {"config", 1, "== bench: FAILED: bench_probe:BM_SumOfSecond", true},
+        {"directory", 1, "== bench: FAILED: bench_probe:BM_SumOfSecond", true},
+        {"message", 0, "== bench: every benchmark passed", true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.faute);
@@ -51,6 +56,10 @@ TEST(RunBench, AWrongResultOrAStoppedBenchmarkFailsTheRunAndIsNamedLast)
         EXPECT_EQ(a_tourne(r.out, "BM_SumOfSecond"), c.second_tourne) << r.out;
         if (std::string(c.faute) == "wrong") {
             EXPECT_NE(r.out.find("the sum is wrong"), std::string::npos) << r.out;
+        }
+        // The run says which line failed it.
+        if (c.status && (std::string(c.faute) == "config" || std::string(c.faute) == "directory")) {
+            EXPECT_NE(r.out.find("BM_SumOfSecond printed an error of the start-up"), std::string::npos) << r.out;
         }
     }
 }

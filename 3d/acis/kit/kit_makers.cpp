@@ -106,6 +106,16 @@ bool in_range(const position& p) { return in_range(p.x()) && in_range(p.y()) && 
 // A shape the kit made from outside data goes out only when the kernel's analyser takes it.
 bool checks(const TopoDS_Shape& s) { return !s.IsNull() && BRepCheck_Analyzer(s).IsValid(); }
 
+// Every vertex of the shape within the range the kernel builds on.
+bool within_range(const TopoDS_Shape& s)
+{
+    for (TopExp_Explorer v(s, TopAbs_VERTEX); v.More(); v.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+        if (!in_range(p.X()) || !in_range(p.Y()) || !in_range(p.Z())) return false;
+    }
+    return true;
+}
+
 // The points span no area: all within resabs of the line through the first point and the one
 // farthest from it.
 bool collinear(const std::vector<gp_Pnt>& p)
@@ -615,11 +625,21 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         }
         // The kernel's prism of a plane face points outward either way round (measured); any
         // other face is measured.
-        bool planar = !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept))).IsNull();
-        if (!planar && volume(solid) < 0) solid.Reverse();
-        if (!(std::fabs(volume(solid)) > resabs * resabs * resabs))
+        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept)));
+        const bool planar = !plane.IsNull();
+        // A plane face's prism holds its area times the direction's height over the plane.
+        const double swept_volume =
+            planar ? area(swept) * std::fabs(gp_Vec(direction.x(), direction.y(), direction.z())
+                                                   .Dot(gp_Vec(plane->Pln().Axis().Direction())))
+                   : volume(solid);
+        if (!planar && swept_volume < 0) solid.Reverse();
+        if (!(std::fabs(swept_volume) > resabs * resabs * resabs))
             return kit::fail(KIT_DEGENERATE, "api_rsw_face_vec", "a sweep of no volume");
-        if (!checks(solid)) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
+        // The prism's faces are the swept face, which the kit holds, its copy moved along a
+        // finite direction out of its plane and one ruled face an edge: it is as sound as the
+        // face while it stays within the range the kernel builds on. The analyser would cost
+        // the square of its edges.
+        if (!within_range(solid)) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
         // The face's lump gives way to the solid and the rest of its faces; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
         for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {

@@ -71,13 +71,7 @@ struct Piece {
         traite_bdd_dra(0, dernier_elt());
         cree_bdd_dra();
         const int w = f.n;
-        istate[IS_NB_FENETRES] = 1;
-        ordfen[1] = w;
-        indfen[w] = 0;
-        bd[w] = indice_passerelle_bdd();
-        np[w] = bp[w] = bc[w] = bn[w] = 0;
-        bf[w] = gl[w] = 1;
-        gxbench::montre_tout(w);
+        gxbench::seule_fenetre(w);
         put_rap_search(3);
         // The segments' search rectangles, as their drawing leaves them.
         for (int i = 0; i < NB; i++)

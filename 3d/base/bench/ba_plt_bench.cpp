@@ -32,7 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int NB = 100000;
-constexpr int COULEURS[4] = {3, 4, 6, 9};
+// Colours a plot draws: 4 is the started program's neutral colour, which it leaves out.
+constexpr int COULEURS[4] = {3, 5, 6, 9};
 
 struct Piece {
     bool ok = false;

@@ -310,10 +310,11 @@ BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_RawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-// Picks at 10,000 and 100,000 segments against a uniform grid built once from the same
-// boxes. The segments fill the window's extent evenly but for two empty discs: one holds a
-// single segment through the hit point, the other the miss point. The search starts right
-// after the hit segment, so the walk it stands for goes round the whole table.
+// Picks at 10,000 to 1,000,000 segments against a uniform grid built once from the same
+// boxes. The segments fill the window's extent evenly, round the hit point too, which a segment
+// of its own also crosses; an empty disc holds the miss point. The search starts right after
+// that segment; the answer is the first segment near the hit point walking from there round the
+// table, as the plain loop finds it.
 struct Nuage {
     int n = 0, demande = 0, cible = -1, fen = -1;
     bool ok = false;
@@ -374,7 +375,7 @@ struct Nuage {
         int k = 0;
         for (int i = 0; k < n - 1 && i < cote_n * cote_n * 2; i++) {
             const double x = ox + (i % cote_n + 0.25) * pas, y = oy + ((i / cote_n) % cote_n + 0.25) * pas;
-            if (std::hypot(x - hx, y - hy) < trou || std::hypot(x - mx, y - my) < trou)
+            if (std::hypot(x - mx, y - my) < trou)
                 continue;
             const double s[6] = {x, y, 0, x + pas / 2, y + pas / 3, 0};
             ajoute(s);
@@ -492,13 +493,17 @@ void pick_contre_grille(benchmark::State& state, bool touche, bool demarre)
     const int w = nuage.fen;
     const double d = get_rap_search() / get_xutsys(w);
     const double x = touche ? nuage.hx : nuage.mx, y = touche ? nuage.hy : nuage.my;
-    const int attendu = touche ? nuage.cible : -1;
-    if (nuage.boucle(x, y, d) != attendu) {
+    const int attendu = nuage.boucle(x, y, d);
+    if (touche ? attendu < 0 : attendu != -1) {
         state.SkipWithError("the plain loop does not give the expected answer");
         return;
     }
     pick_contre(state, w, x, y, nuage.cible, attendu, "grid", [&] { return nuage.grille(x, y, d); });
     state.counters["elements"] = double(nuage.n);
+    const int* c = nullptr;
+    int nc = 0;
+    if (candidats_pick_dra(w, 1, x, y, d, &c, &nc))
+        state.counters["candidates"] = nc;
     state.counters["first_pick_ms"] = nuage.premier_ms;
     state.counters["grid_build_ms"] = nuage.grille_ms;
     if (!demarre)

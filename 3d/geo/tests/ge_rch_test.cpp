@@ -300,8 +300,8 @@ protected:
             }
         return -1;
     }
-    // Every element the exact test takes at (x, y) is among the index's candidates; their
-    // number.
+    // Every element the exact test takes at (x, y) is among the index's candidates, each point
+    // among those it gives as possible points, which are candidates; their number.
     int expect_candidates_hold_the_hits(double x, double y, const std::string& what)
     {
         const double dmini = get_rap_search() / get_xutsys(fen_);
@@ -309,13 +309,21 @@ protected:
         int nc = 0;
         EXPECT_EQ(candidats_pick_dra(fen_, 1, x, y, dmini, &c, &nc), 1) << what;
         const std::vector<int> cand(c, c + nc);
+        EXPECT_TRUE(std::is_sorted(cand.begin(), cand.end())) << what;
+        EXPECT_EQ(candidats_points_pick_dra(&c, &nc), 1) << what;
+        const std::vector<int> points(c, c + nc);
+        EXPECT_TRUE(std::is_sorted(points.begin(), points.end())) << what;
+        EXPECT_TRUE(std::includes(cand.begin(), cand.end(), points.begin(), points.end())) << what;
         for (int e = 0; e <= dernier_elt(); e++) {
             int d = 0, sortie = 0;
             if (elt_search(69, fen_, 1, e, l_type(e), 0, x, y, dmini, &d, &sortie)) {
                 EXPECT_TRUE(std::binary_search(cand.begin(), cand.end(), e)) << what << ": element " << e;
+                if (l_type(e) == 1) {
+                    EXPECT_TRUE(std::binary_search(points.begin(), points.end(), e)) << what << ": point " << e;
+                }
             }
         }
-        return nc;
+        return int(cand.size());
     }
     // Random points, segments (some off the plane's level), circles, arcs, rectangles, frames and
     // a few infinite lines over 600 x 400, refreshed.
@@ -554,6 +562,63 @@ TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
     }
     EXPECT_GT(hits, 100);
     EXPECT_GT(undos, 10);
+}
+
+// Short segments and points at uniform density over the window, several near any cursor, points
+// first as the search takes them, and long lines
+// across the whole frame, far more than a node of the index keeps before it splits, moved and
+// refreshed between picks as the commands leave them: the search answers as the walk of every
+// element, on the lines, between them and off everything, from random starts.
+TEST_F(IndexedSearch, UniformDensityAndLongLinesAgainstTheWalk)
+{
+    std::mt19937 rng(7723);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400), jeu(-1.5, 1.5);
+    for (int i = 0; i < 60; i++)
+        for (int j = 0; j < 20; j++) {
+            const double x0 = 2 + i * 10 + jeu(rng), y0 = 2 + j * 20 + jeu(rng);
+            refreshed(segment(x0, y0, x0 + 7 + jeu(rng), y0 + 4 + jeu(rng)));
+            if ((i + j) % 3 == 0)
+                refreshed(point(x0 + 3 + jeu(rng), y0 + 2 + jeu(rng)));
+        }
+    std::vector<int> lignes;
+    auto place = [&](int e) {
+        const double y0 = y(rng), y1 = y(rng);
+        double* f = nullptr;
+        int32_t nb = 0;
+        ASSERT_EQ(l_adrfca(3, &nb, &f, e), 1);
+        f[0] = -40, f[1] = y0, f[3] = 640, f[4] = y1;
+        traitebdddra(e);
+    };
+    for (int k = 0; k < 300; k++)
+        lignes.push_back(refreshed(segment(-40, y(rng), 640, y(rng))));
+    std::uniform_int_distribution<int> debut(0, dernier_elt()), laquelle(0, int(lignes.size()) - 1);
+    std::uniform_real_distribution<double> u(0, 1);
+    int sur_ligne = 0, courts = 0, rien = 0, points = 0;
+    for (int k = 0; k < 400; k++) {
+        // A tenth of the lines moved since the last pick, every one now and then.
+        const int bouges = k % 50 == 49 ? int(lignes.size()) : int(lignes.size()) / 10;
+        for (int m = 0; m < bouges; m++)
+            place(lignes[size_t(k % 50 == 49 ? m : laquelle(rng))]);
+        double px = x(rng), py = y(rng);
+        if (k % 3 == 0) {
+            // On a line, where it crosses the window.
+            double* f = nullptr;
+            int32_t nb = 0;
+            ASSERT_EQ(l_adrfca(3, &nb, &f, lignes[size_t(laquelle(rng))]), 1);
+            const double t = (40 + 600 * u(rng)) / 680;
+            px = f[0] + t * (f[3] - f[0]), py = f[1] + t * (f[4] - f[1]);
+        }
+        const int d = debut(rng), want = walk(px, py, d);
+        EXPECT_EQ(found(px, py, d), want) << "pick " << k << " at " << px << ", " << py << " from " << d;
+        (want < 0 ? rien : std::count(lignes.begin(), lignes.end(), want) ? sur_ligne : courts)++;
+        points += want >= 0 && l_type(want) == 1;
+        if (k % 40 == 0)
+            expect_candidates_hold_the_hits(px, py, "pick " + std::to_string(k));
+    }
+    EXPECT_GT(sur_ligne, 100);
+    EXPECT_GT(courts, 30);
+    EXPECT_GT(points, 10);
+    EXPECT_GT(rien, 10);
 }
 
 // Views that project plane 0 (tilted, seen edge on, turned in the plane) answer through the

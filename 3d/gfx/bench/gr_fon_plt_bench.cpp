@@ -154,9 +154,10 @@ void BM_plot_100000_segments_nothing_suppressed(benchmark::State& state)
         fclose(f);
     }
     std::string brut = zvtest::read_file(dir.file("brut.plt"));
-    // The same lines as the plot writer draws.
-    configure_plot();
+    // The same lines as the plot writer draws, configured once the program has read its own
+    // plotter configuration.
     if (!fenetre().ok) { state.SkipWithError("no X server"); return; }
+    configure_plot();
     plt_open(dir.path().c_str(), "ref.plt", 16);
     trace_polylignes();
     plt_close();

@@ -1,14 +1,18 @@
-// Shared fixture of the graphics benchmarks: one private X server for the whole run, the state
-// blocks and the window layer started on it, and one graphic window of user extent 0..1000.
+// Shared fixture of the benchmarks that draw, pick, re-execute or read pieces: the program
+// started once as zvcam starts (zv_demarrage.h: its configuration, switches, start-up piece,
+// buffers and windows), then one graphic window of its own of user extent 0..1000.
 #pragma once
 
 #include "x11_xt.h"
 
 #include "ba_cal.h"
+#include "ba_dra.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
+#include "bdd.h"
 #include "bd_loc.h"
 #include "xvfb.h"
+#include "zv_demarrage.h"
 #include "zvgfx.h"
 
 #include <benchmark/benchmark.h>
@@ -24,25 +28,18 @@
 namespace gxbench {
 
 struct Fenetre {
-    std::unique_ptr<zvtest::Xvfb> server;
+    zvtest::Xvfb* server = nullptr;  // the started program's
     int n = 0;
     bool ok = false;
     Fenetre()
     {
-        server = std::make_unique<zvtest::Xvfb>(24);
-        // Room for the display benchmarks' pieces of 100,000 elements.
-        if (!server->ok() || alloue_allocC(2 * MAXLOC_DEFAUT, 4 * MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
-        istate[IS_LARGEUR_ECRAN] = 1280;
-        istate[IS_HAUTEUR_ECRAN] = 1024;
-        rstate[RS_RAPPORT_DISTANCE_LARGEUR] = 1.0;
-        if (grx_alloue_base_fenetres() || grx_alloue_base_boutons()) return;
-        grx_determine_palette_trace();
-        grx_determine_palette_icone();
-        if (initperif(nullptr) != 0 || opengfxkbd() != 0) return;
-        firstinitgrafix();
-        init_grafix(1);
+        zvdemarrage::Programme& p = zvdemarrage::programme();
+        server = p.server.get();
+        if (!p.ok)
+            return;
         n = open_fenetre(10, 410, 10, 310);
-        if (n < 1) return;
+        if (n < 1)
+            return;
         select_fenetre(n);
         setscale(0, 1000, 0, 1000);
         ok = true;
@@ -56,10 +53,13 @@ inline Fenetre& fenetre()
     return f;
 }
 
-// An element table for nombre elements past the first four, which are added, and the
-// modeller's tolerances; false, said on the error output, when the table cannot be had.
+// A table for nombre elements past the first four, which are added, in place of the started
+// program's (its display cache closed with it), and the modeller's tolerances; false, said on
+// the error output, when the table cannot be had.
 inline bool table_elements(int nombre)
 {
+    ferme_bdd_dra();
+    desalloue_glo_elt();
     MAXELT_gen = nombre + 16;
     if (!alloue_glo_elt()) {
         fprintf(stderr, "no element table\n");
@@ -105,6 +105,18 @@ inline void montre_tout(int w)
         bstate[d] = 1;
     memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
     bstate[BS_COULEURS_PROPRES] = 1;
+}
+
+// Window w, the only one drawn, shows plane 0 of the current database as montre_tout opens it.
+inline void seule_fenetre(int w)
+{
+    istate[IS_NB_FENETRES] = 1;
+    ordfen[1] = w;
+    indfen[w] = 0;
+    bd[w] = indice_passerelle_bdd();
+    np[w] = bp[w] = bc[w] = bn[w] = 0;
+    bf[w] = gl[w] = 1;
+    montre_tout(w);
 }
 
 // A subject and its anchor timed in turn in the same run: each iteration times the subject,

@@ -1015,6 +1015,9 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     Surface* const surface = surfaces.data();
     rkit::Look* const look_room = room.data();
     rkit::Occlusions& occlusions = occlusions_of_thread;
+    // Unlit and untextured, a hit is its material's colour: neither its surface nor its light
+    // (which casts no occlusion ray for it) is needed.
+    const bool plain = job.code == LI_EXECUTE_UNLIT && job.textures->empty();
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
         RunLooks looks{look_room};
@@ -1022,7 +1025,7 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
             cast_stream(job, y, k, n, s0, s1 - s0, primary);
         else
             cast_packet(job, y, k, n, s0, s1 - s0, primary);
-        if (ahead) {
+        if (ahead && !plain) {
             occlusions.gather(job.lights->scene);
             Viewer viewer;
             for (int32_t x = s0; x < s1; x++) {
@@ -1042,7 +1045,10 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
             double* s = sum + 3 * size_t(x);
             const uint8_t* bg = row_bg + 3 * size_t(x);
             const bool hit = q.h.triangle >= 0;
-            if (hit) {
+            if (hit && plain) {
+                const double* m = &job.looks->colours[3 * (*job.look_index)[size_t(q.h.triangle)]];
+                col[0] = m[0], col[1] = m[1], col[2] = m[2];
+            } else if (hit) {
                 Surface& sf = surface[size_t(x - s0)];
                 if (!ahead)
                     surface_of(job, q.o, q.d, q.h, sf, looks);

@@ -142,6 +142,11 @@ void mesure(benchmark::State& state, double X, double Y, const std::vector<XSegm
 // The circle through two picked points and the cursor (family D, three points).
 void BM_CircleOfThreeConstraints(benchmark::State& state)
 {
+    // The program starts first: its start-up sets the picker's parameters.
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
     init_param_mire(&mactuel);
     mactuel.t = 112;
     const double a[3] = {300, 300, 0}, b[3] = {600, 400, 0};
@@ -279,6 +284,10 @@ void BM_BlockWithParallels(benchmark::State& state)
 // The spline of 999 picked points and the cursor: its polygon and its curve.
 void BM_SplineOfAThousandPoles(benchmark::State& state)
 {
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
     static std::vector<double> poles, noeuds;
     poles.clear();
     for (int i = 0; i < 1000; i++) poles.insert(poles.end(), {50 + 0.9 * i, 500 + 300 * std::sin(i * 0.05), 0});

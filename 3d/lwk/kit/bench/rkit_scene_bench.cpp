@@ -1,6 +1,7 @@
 // Primary rays of a 1000 x 1000 image of a 100,000-triangle height field: the kit's LiExecute
-// into a driver that keeps the rows, against Embree's own minimal caster on the same triangles
-// and rays (one device, one triangle geometry, rtcIntersect1 a pixel); and the scene build
+// into a driver that keeps the rows, against Embree's own caster on the same triangles and rays
+// at its best (one device, one triangle geometry with the kit's robust flag, coherent packets of
+// rtcIntersect16 on 4 x 4 tiles of pixels, threads kept between images); and the scene build
 // against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
 // it among a palette's colours), so the kit's image gives the triangle hit at each pixel,
 // compared with the caster's (`mismatch`). At 1M triangles the kit and the caster also run in
@@ -17,9 +18,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -99,9 +103,48 @@ struct Camera {
     }
 };
 
+// Threads kept from one image to the next, as the kit keeps its own: each image lets them all
+// through one barrier to run its task and waits for them at a second.
+class Pool {
+public:
+    explicit Pool(int n) : start_(n + 1), end_(n + 1)
+    {
+        for (int i = 0; i < n; i++)
+            threads_.emplace_back([this] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (!task_)
+                        return;
+                    (*task_)();
+                    end_.arrive_and_wait();
+                }
+            });
+    }
+    ~Pool()
+    {
+        task_ = nullptr;
+        start_.arrive_and_wait();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    size_t size() const { return threads_.size(); }
+    void run(const std::function<void()>& f)
+    {
+        task_ = &f;
+        start_.arrive_and_wait();
+        end_.arrive_and_wait();
+    }
+
+private:
+    std::barrier<> start_, end_;
+    const std::function<void()>* task_ = nullptr;  // null: the threads end
+    std::vector<std::thread> threads_;
+};
+
 struct Caster {
     RTCDevice device;
     RTCScene scene = nullptr;
+    std::unique_ptr<Pool> pool;
     explicit Caster(const char* config) : device(rtcNewDevice(config)) {}
     ~Caster()
     {
@@ -115,6 +158,8 @@ struct Caster {
             rtcReleaseScene(scene);
         scene = rtcNewScene(device);
         rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_MEDIUM);
+        // Watertight, as the kit's scene is: the same pixels hit the same triangles.
+        rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
         const size_t n = t.size() / 9;
         RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
         float* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 3 * n));
@@ -127,30 +172,44 @@ struct Caster {
         rtcReleaseGeometry(g);
         rtcCommitScene(scene);
     }
-    // The triangle hit at each pixel plus 1, 0 for none; rows shared out to that many threads.
-    void cast(std::vector<uint32_t>& hits, int threads = 1) const
+    // The triangle hit at each pixel plus 1, 0 for none; tiles of 4 x 4 pixels, one packet each,
+    // their rows of tiles shared out to that many threads.
+    void cast(std::vector<uint32_t>& hits, int threads = 1)
     {
+        static_assert(W % 4 == 0 && H % 4 == 0, "whole tiles");
         const Camera c;
         hits.resize(size_t(W) * H);
+        constexpr int TX = W / 4, TY = H / 4;
         std::atomic<int> next{0};
         auto rows = [&] {
-            for (int y = next++; y < H; y = next++)
-                for (int x = 0; x < W; x++) {
-                    RTCIntersectContext ctx;
-                    rtcInitIntersectContext(&ctx);
+            RTCIntersectContext ctx;
+            rtcInitIntersectContext(&ctx);
+            ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+            alignas(64) int valid[16];
+            std::fill(valid, valid + 16, -1);
+            alignas(64) RTCRayHit16 p;
+            for (int k = next++ * TX; k < TX * TY; k = k % TX == TX - 1 ? next++ * TX : k + 1) {
+                const int x0 = 4 * (k % TX), y0 = 4 * (k / TX);
+                for (int j = 0; j < 16; j++) {
                     RTCRayHit rh;
-                    c.ray(x, y, rh);
-                    rtcIntersect1(scene, &ctx, &rh);
-                    hits[size_t(y) * W + size_t(x)] = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
+                    c.ray(x0 + j % 4, y0 + j / 4, rh);
+                    p.ray.org_x[j] = rh.ray.org_x, p.ray.org_y[j] = rh.ray.org_y, p.ray.org_z[j] = rh.ray.org_z;
+                    p.ray.dir_x[j] = rh.ray.dir_x, p.ray.dir_y[j] = rh.ray.dir_y, p.ray.dir_z[j] = rh.ray.dir_z;
+                    p.ray.tnear[j] = rh.ray.tnear, p.ray.tfar[j] = rh.ray.tfar, p.ray.time[j] = 0;
+                    p.ray.mask[j] = rh.ray.mask, p.ray.id[j] = unsigned(j), p.ray.flags[j] = 0;
+                    p.hit.geomID[j] = RTC_INVALID_GEOMETRY_ID, p.hit.instID[0][j] = RTC_INVALID_GEOMETRY_ID;
                 }
+                rtcIntersect16(valid, scene, &ctx, &p);
+                for (int j = 0; j < 16; j++)
+                    hits[size_t(y0 + j / 4) * W + size_t(x0 + j % 4)] =
+                        p.hit.geomID[j] == RTC_INVALID_GEOMETRY_ID ? 0 : p.hit.primID[j] + 1;
+            }
         };
         if (threads == 1)
             return rows();
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; t++)
-            pool.emplace_back(rows);
-        for (std::thread& t : pool)
-            t.join();
+        if (!pool || pool->size() != size_t(threads))
+            pool = std::make_unique<Pool>(threads);
+        pool->run(rows);
     }
 };
 
