@@ -39,7 +39,8 @@ struct Programme {
         const fs::path data = zvtest::source_dir() / "data";
         travail = fs::temp_directory_path() / ("zvbench-" + std::to_string(getpid()));
         std::error_code ec;
-        fs::create_directories(travail / "tmp", ec);
+        for (const char* r : {"tmp", "mac", "ttu"})
+            fs::create_directories(travail / r, ec);
         for (const char* f : {"DEFAULT.COL", "DEFAULT.LAY", "DEFAULT.PLT", "DEFAULT.EQU", "INI_MBDD.MAX",
                               "DEFAULT.TTU", "DEFAULT.CPO", "DEFAULT.CAM"})
             fs::copy_file(data / f, travail / f, fs::copy_options::skip_existing, ec);
