@@ -134,6 +134,19 @@ static int counts_car(const CARREAU* c)
     return 1;
 }
 
+// The patch's poles, knots and limiting curves hold no value the reader would refuse.
+static bool valeurs_car_admises(const CARREAU* c)
+{
+    const int64_t nbval = (int64_t)(c->rat + 3) * c->nbpu * c->nbpv;
+    if (!valeurs_admises(c->adrpts, nbval) || !valeurs_admises(c->adrnou, c->nbnu) ||
+        !valeurs_admises(c->adrnov, c->nbnv))
+        return false;
+    for (int k = 0; k < c->nbcl; k++)
+        if (!valeurs_admises(c->adrlim[k], 2 * (int64_t)c->adrnbp[k]))
+            return false;
+    return true;
+}
+
 // The nested block of field 7 for nbcl limiting curves: one GLOBALE of nbcl empty fields.
 static char* cree_limites(int nbcl)
 {
@@ -165,7 +178,7 @@ int e_carreau_surface(CARREAU* c, int i, int j, int n)
         c->nbnu = c->nbni[0] + c->nbni[1] + c->nbni[2] + c->nbni[3];
         c->nbpv = 1;
     }
-    if (!counts_car(c))
+    if (!counts_car(c) || !valeurs_car_admises(c))
         return 0;
     bool existait = car->nbt > 0;
     if (existait && car->nbt < CAR_NB_CHAMPS)

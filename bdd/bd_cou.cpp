@@ -104,6 +104,9 @@ int e_struct_courbe(COURBE* c, int n)
     int64_t nbval = (int64_t)(c->rat + 3) * c->nbp;
     if (c->rat + 3 <= 0 || c->nbp < 0 || c->nbn < 0 || nbval > INT32_MAX)
         return 0;
+    // A value the reader would refuse is not stored: the record stays as it was.
+    if (!valeurs_admises(c->adrpts, nbval) || !valeurs_admises(c->adrnod, c->nbn))
+        return 0;
     // The header array is reused when it has the curve's shape; otherwise a new one replaces it.
     int32_t* entete = (int32_t*)spe->chp[0];
     if (!(spe->typ[0] == GLO_INT4 && spe->nbe[0] == COU_NB_ENTETE && entete)) {

@@ -163,6 +163,8 @@ bool filet_sain(const int32_t* e, int rat, int cas, const GLOBALE* car)
 
 }  // namespace
 
+int valeurs_admises(const double* v, int64_t n) { return n <= 0 || !v || finis(v, n) ? 1 : 0; }
+
 int verifie_spe_cou(const GLOBALE* spe)
 {
     if (!spe || spe->nbt < 2 || !champ_de(spe, 0, GLO_INT4, COU_NB_ENTETE))

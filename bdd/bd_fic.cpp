@@ -403,16 +403,56 @@ static int place_index(SECTION_LUE& s, int32_t debut, int32_t fin, int32_t h, in
     return 0;
 }
 
+// The element records of the last read that were left out, their rank in the section and type.
+static std::vector<std::pair<int32_t, int32_t>> ecartes_lecture;
+
+// A record whose curve or surface the checks refuse is left out alone: it becomes a deleted
+// element without its curve, surface or members, which the compaction takes away as any other,
+// and the rest of the piece is read.
+static void ecarte_enregistrement(GLOBALE& g, int32_t rang)
+{
+    try {
+        ecartes_lecture.emplace_back(rang, l_type_glb(&g));
+    } catch (...) {
+    }
+    if (g.nbt <= ELT_SPE || g.typ[ELT_FLAGS] != GLO_OCTET || g.nbe[ELT_FLAGS] < 1 || !g.chp[ELT_FLAGS]) {
+        libere_bloc_lu(&g);
+        return;
+    }
+    g.chp[ELT_FLAGS][FLAG_SUP] = 1;
+    for (int f : {ELT_SPE, ELT_GEO}) {
+        if (g.typ[f] != GLO_GLOBALE || g.nbe[f] <= 0 || !g.chp[f]) continue;
+        // Freed as libere_bloc_lu frees a nested field.
+        for (int32_t k = g.nbe[f] - 1; k >= 0; --k) libere_bloc_lu(reinterpret_cast<GLOBALE*>(g.chp[f]) + k);
+        freeC(g.chp[f], (unsigned int)((uint64_t)g.nbe[f] * (uint64_t)determine_taille_globale(GLO_GLOBALE)));
+        g.nbe[f] = 0;
+        g.chp[f] = nullptr;
+    }
+}
+
+int elts_ecartes_lecture(int i, int32_t* rang, int32_t* type)
+{
+    if (i >= 0 && (size_t)i < ecartes_lecture.size()) {
+        if (rang) *rang = ecartes_lecture[(size_t)i].first;
+        if (type) *type = ecartes_lecture[(size_t)i].second;
+    }
+    return (int)ecartes_lecture.size();
+}
+
 static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
 {
+    ecartes_lecture.clear();
     int r = lit_index(s, octets, true);
     if (r != 0) return r;
     int32_t h = pos_glo_elt_gen;
-    if ((int64_t)s.a + h + 1 >= MAXELT_gen) return FIC_ERR_CAPACITE;
     s.sautes = nb_elts_sautes_lecture();
     if (s.sautes > s.b + 1) s.sautes = s.b + 1;
-    int32_t croit = s.a - nb_elts_sautes_lecture() + 1;
-    s.haut = h + (croit > 0 ? croit : 0);
+    // The records past those consumed take the slots above the highest one: a piece that filled
+    // the table reads back into a table of the same size.
+    int64_t croit = (int64_t)s.a - nb_elts_sautes_lecture() + 1;
+    if (croit < 0) croit = 0;
+    if (h + croit >= MAXELT_gen) return FIC_ERR_CAPACITE;
+    s.haut = h + (int32_t)croit;
     r = place_index(s, s.sautes, s.b, h, MAXELT_gen, 4, tab_glo_elt_gen, [](int32_t v) { return maj_bin_dec_geo(v); });
     if (r != 0) return r;
     if (!reserve_blocs(s)) return FIC_ERR_MEM;
@@ -434,8 +474,8 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
         }
         uint32_t champs = TOUS_LES_CHAMPS;
         r = lit_bloc_section(s, octets, &champs);
-        if (r == 0 && !verifie_spe_elt(&s.blocs.back())) r = FIC_ERR_ENREG;
         if (r != 0) break;
+        if (!verifie_spe_elt(&s.blocs.back())) ecarte_enregistrement(s.blocs.back(), j);
         s.elts.push_back(resume_elt(s.blocs.back(), champs));
         if (fusion == 2 && j >= s.sautes && s.elts.back().type == 200) arret = true;
     }
@@ -1017,6 +1057,7 @@ int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, 
 {
     ETAT_ALLOC avant{};
     lit_etat_allocC(&avant);
+    ecartes_lecture.clear();
     int r = lit_bdd_bin(mode, repertoire, nom, fusion, version, entete);
     if (r != 0) rend_increments_allocC(avant.nb_incr);
     return r;

@@ -1,10 +1,15 @@
 // Text files line by line: opening by directory and name, line writers and the line reader.
+#include "bd_asc.h"
 #include "bd_bin.h"
 #include "bd_unx.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 FILE* ff_text = nullptr;
 
@@ -20,6 +25,9 @@ static const char* mode_texte(int mode)
     }
 }
 
+// The streams ftext_open writes beside their file, which ftext_close puts in its place.
+static std::vector<FILE*> a_cote;
+
 int ftext_open(FILE** fic, const char* repertoire, const char* nom, int mode)
 {
     if (!fic) return -1;
@@ -28,6 +36,22 @@ int ftext_open(FILE** fic, const char* repertoire, const char* nom, int mode)
     if (!m || !nom || !nom[0]) return -1;
     char adresse[TAILLE_ADRESSE_FIC];
     if (compose_adresse_fichier(repertoire, nom, adresse) != 0) return -1;
+    // A file written whole goes beside its place; a set's member or an ASCII piece being written
+    // already has a name beside its own, which its writer puts in place.
+    // A device or a pipe is written in place.
+    struct stat st {};
+    const bool ordinaire = ::stat(adresse, &st) != 0 || S_ISREG(st.st_mode);
+    if ((mode == MODE_FIC_W || mode == MODE_FIC_WP) && ordinaire && !std::strstr(nom, BIN_SUFFIXE_TEMP) &&
+        !std::strstr(nom, ASC_SUFFIXE_TEMP)) {
+        try {
+            a_cote.reserve(a_cote.size() + 1);
+        } catch (...) {
+            return -1;
+        }
+        *fic = bin_ouvre_a_cote(repertoire, nom);
+        if (*fic) a_cote.push_back(*fic);
+        return *fic ? 0 : -1;
+    }
     *fic = std::fopen(adresse, m);
     return *fic ? 0 : -1;
 }
@@ -36,6 +60,11 @@ int ftext_close(FILE* fic)
 {
     if (!fic) return EOF;
     bin_lot_appel();
+    const auto k = std::find(a_cote.begin(), a_cote.end(), fic);
+    if (k != a_cote.end()) {
+        a_cote.erase(k);
+        return bin_ferme_a_cote(fic, 1) == 0 ? 0 : EOF;
+    }
     int r = std::fflush(fic);
     // A file of a set being written that is not whole fails the set.
     if (r != 0) bin_lot_echec(errno);

@@ -124,3 +124,6 @@ __attribute__((visibility("hidden"))) int verifie_entete_sur(const struct GLOBAL
 __attribute__((visibility("hidden"))) int verifie_bloc_car(const struct GLOBALE* spe, const struct GLOBALE* car);
 __attribute__((visibility("hidden"))) int verifie_spe_sur(const struct GLOBALE* spe);
 __attribute__((visibility("hidden"))) int verifie_spe_elt(const struct GLOBALE* elt);
+// 1 when the n values are finite and within the bound the checks above keep (1e9), or when there
+// is no array to look at: the writers store no value the reader would refuse.
+__attribute__((visibility("hidden"))) int valeurs_admises(const double* v, int64_t n);

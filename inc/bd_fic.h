@@ -31,6 +31,10 @@ int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete);
 // is compacted. `entete` must be empty; the caller frees it after a success.
 int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                  GLOBALE* entete);
+// The element records the last read left out because the checks of their curve or surface
+// refused them (each alone, the rest of the file read): their count; with 0 <= i < count, the
+// i-th one's rank in the file's element section and its type.
+int elts_ecartes_lecture(int i, int32_t* rang, int32_t* type);
 int ecrit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, GLOBALE* entete);
 int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, int* version,
                            GLOBALE* entete);

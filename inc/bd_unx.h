@@ -62,9 +62,13 @@ float pc2uxree4(float v);
 double ux2pcree8(double v);
 double pc2uxree8(double v);
 
-// Text files given by stream. ftext_open: 0 with *fic set, or -1 with *fic null.
+// Text files given by stream. ftext_open: 0 with *fic set, or -1 with *fic null. A file opened
+// to be written ("w", "w+") is written beside its place (bin_ouvre_a_cote), unless its name is
+// already one beside (a member of a set, an ASCII piece being written).
 int ftext_open(FILE** fic, const char* repertoire, const char* nom, int mode);
-// Flushes then closes; 0, or EOF when the flush failed (the stream is closed all the same).
+// Flushes then closes; 0, or EOF when the flush failed (the stream is closed all the same). A
+// file written beside takes its place only when every write, the sync and the close held; else
+// the former file stays as it was.
 int ftext_close(FILE* fic);
 // Line + platform terminator (LF), one write of any length; 1 written, 0 not.
 int ftext_ecr(FILE* fic, const char* ligne);

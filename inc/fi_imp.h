@@ -21,6 +21,10 @@ int maj_rstate(double* xdim);
 int select_fichier(int flag_export, int ope, char* adr_icon, char* adr, char* nom, int* err);
 int gere_import_export(int cas, char* adrs, char* ext, char* nom_def, int* err, int* inter);
 int monit_fic_import_export(int nofo, int fen);
+// Whether nom is the name an import gave the piece, which has been neither read from nor saved
+// to that file since; the mark goes when the piece is read or saved.
+bool nom_donne_par_import(const char* nom);
+void oublie_nom_importe();
 int traitement_directory_huisserie(int nofo, int fen);
 int traitement_directory_accessoire(int nofo, int fen);
 int traitement_directory_fonte_vect(int nofo, int fen);

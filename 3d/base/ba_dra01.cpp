@@ -21,6 +21,9 @@ namespace {
 
 // Per database, the highest slot ever handed out: those above it are still empty.
 int haut_dra[50] = {};
+// Per database, the slots of its table, as many as the element table had when it was made: an
+// element table made again larger finds no slot past them.
+int nb_dra[50] = {};
 
 // Slots saved across a compaction, the existing elements packed in ascending order.
 enr_fic_dra* medra = nullptr;
@@ -221,7 +224,7 @@ void termine_refresh(enr_fic_dra* s, int ind)
 enr_fic_dra* slot_dra(int ind)
 {
     enr_fic_dra* t = addra_gen[indpiece_bdd];
-    if (!t || ind < 0 || ind > MAXELT_gen)
+    if (!t || ind < 0 || ind >= nb_dra[indpiece_bdd])
         return nullptr;
     haut_dra[indpiece_bdd] = std::max(haut_dra[indpiece_bdd], ind);
     return t + ind;
@@ -229,6 +232,9 @@ enr_fic_dra* slot_dra(int ind)
 
 int alloue_bdd_dra(void)
 {
+    // The records of the piece before go with its table.
+    if (addra_gen[indpiece_bdd])
+        desalloue_bdd_dra();
     change_dessin_elts();
     const int n = MAXELT_gen + 1;
     // Empty slots are zero bytes: the table is left untouched until used.
@@ -236,6 +242,7 @@ int alloue_bdd_dra(void)
     if (!t)
         return -42;
     haut_dra[indpiece_bdd] = -1;
+    nb_dra[indpiece_bdd] = n;
     addra_gen[indpiece_bdd] = static_cast<enr_fic_dra*>(t);
     search_actif_gen[indpiece_bdd] = 0;
     ogl_alloue_bdd();
@@ -252,13 +259,14 @@ int desalloue_bdd_dra(void)
     // Records made one after the other give their memory back in a few runs.
     RENDU_GROUPE rendu;
     // Slots holding neither search record nor polylines have nothing to give back.
-    for (int i = std::min(MAXELT_gen, haut_dra[indpiece_bdd]); i >= 0; i--)
+    for (int i = std::min(nb_dra[indpiece_bdd] - 1, haut_dra[indpiece_bdd]); i >= 0; i--)
         if (t[i].rec || t[i].nbc > 0)
             supprime_dra(i, &rendu);
     fin_groupe_allocC(&rendu);
-    freeC(t, taille_table(MAXELT_gen + 1));
+    freeC(t, taille_table(nb_dra[indpiece_bdd]));
     libere_pick_dra();
     addra_gen[indpiece_bdd] = nullptr;
+    nb_dra[indpiece_bdd] = 0;
     search_actif_gen[indpiece_bdd] = 0;
     return 0;
 }
@@ -398,13 +406,17 @@ int memorise_bdd_dra(void)
     memset(medra, 0, taille_table(n));
     old_findra = n;
     int k = 0;
+    const int dans_table = std::min(n, nb_dra[indpiece_bdd]);
     for (int i = 0; i < n; i++) {
-        if (valid_elt(i) && l_exis(i))
-            medra[k++] = t[i];
-        else
+        if (valid_elt(i) && l_exis(i)) {
+            if (i < dans_table)
+                medra[k] = t[i];
+            k++;
+        } else {
             supprime_dra(i);
+        }
     }
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < dans_table; i++)
         memset(&t[i], 0, sizeof t[i]);
     libere_pick_dra();
     ogl_memorise_bdd();
@@ -427,7 +439,7 @@ int reaffecte_bdd_dra(void)
         return -42;
     int k = 0;
     const int fin = dernier_elt();
-    for (int i = 0; i <= fin && i <= MAXELT_gen && k < old_findra; i++) {
+    for (int i = 0; i <= fin && i < nb_dra[indpiece_bdd] && k < old_findra; i++) {
         if (!valid_elt(i) || !l_exis(i))
             continue;
         haut_dra[indpiece_bdd] = std::max(haut_dra[indpiece_bdd], i);

@@ -2,6 +2,8 @@
 // lists, read whole, by lists or for the directories only; and the directory check.
 #include "ba_etf.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +101,14 @@ bool dans_liste(const Listes* l, int genre, int item)
     return !l || state_a_lire(const_cast<int*>(l->liste[genre]), l->nombre[genre], item) == 1;
 }
 
+// A whole number of a value line, held within an int (past it atoi's value is undefined); a
+// flag takes its size.
+int entier_de(const std::string& valeur, bool taille)
+{
+    const long long v = std::clamp<long long>(strtoll(valeur.c_str(), nullptr, 10), INT_MIN, INT_MAX);
+    return static_cast<int>(taille ? std::min<long long>(v < 0 ? -v : v, INT_MAX) : v);
+}
+
 // Stores or applies one value line; the line was checked to have at least 3 fields.
 void prend_valeur(int applique, int genre, int item, const std::string& valeur)
 {
@@ -110,10 +120,10 @@ void prend_valeur(int applique, int genre, int item, const std::string& valeur)
         snprintf(texte, sizeof texte, "%s", valeur.c_str());
         break;
     case DRAPEAU:
-        entier = std::abs(atoi(valeur.c_str()));
+        entier = entier_de(valeur, true);
         break;
     case ENTIER:
-        entier = atoi(valeur.c_str());
+        entier = entier_de(valeur, false);
         break;
     case REEL: {
         char v[LONG_SSTATE];

@@ -144,8 +144,8 @@ bool ecrit_membre(const char* repertoire, const char* nom, int (*ecrit)(const ch
     return bin_lot_erreur(nullptr, 0, nullptr) == 0;
 }
 
-// The solid file an open could not read, the piece's solids kept without their bodies: a save
-// over it keeps it as long as solids have no body. Empty when none.
+// The solid file an open could not read, the piece's solids kept without their bodies; its
+// bytes are kept beside it under ".DAMAGED". Empty when none.
 std::string solides_illisibles;
 
 // A file's path as the messages name it; empty when it cannot be composed.
@@ -158,13 +158,18 @@ std::string adresse_de(const char* repertoire, const char* nom)
 }
 
 // What an open says and keeps of a solid file it could not read (`lu`: 1 missing, 2 damaged or
-// foreign) when solids from `premier` on are left without bodies.
+// foreign; 0 read whole, saved by a piece whose solids had no body) when solids from `premier`
+// on are left without bodies.
 void garde_solides_illisibles(const char* repertoire, const char* solides, int lu, int premier)
 {
     const int sans_corps = nb_solides_sans_corps(premier);
     const std::string adresse = adresse_de(repertoire, solides);
     if (sans_corps == 0 || adresse.empty())
         return;
+    if (lu == 0) {
+        disperr((adresse + " : " + std::to_string(sans_corps) + " solids of the piece have no body").c_str());
+        return;
+    }
     solides_illisibles = adresse;
     std::string texte = adresse + (lu == 1 ? " is missing" : " is damaged or is not a solid file");
     if (lu == 2) {
@@ -177,18 +182,58 @@ void garde_solides_illisibles(const char* repertoire, const char* solides, int l
     disperr(texte.c_str());
 }
 
-// A save over the solid file an open could not read keeps it while solids have no body.
-bool garde_solides(const char* repertoire, const char* solides)
+// Before a save writes over the solid file an open could not read, its bodies are kept aside
+// (the open made the copy; it is made again when missing): false, said, when they cannot be.
+bool solides_a_l_abri(const char* repertoire, const char* solides)
 {
     const std::string adresse = adresse_de(repertoire, solides);
-    if (solides_illisibles.empty() || solides_illisibles != adresse)
-        return false;
-    if (nb_solides_sans_corps(0) == 0) {
-        solides_illisibles.clear();
-        return false;
+    if (solides_illisibles.empty() || solides_illisibles != adresse || nb_solides_sans_corps(0) == 0)
+        return true;
+    const std::string garde = adresse + ".DAMAGED";
+    std::error_code e;
+    if (std::filesystem::exists(garde, e) || !std::filesystem::exists(adresse, e))
+        return true;
+    std::filesystem::copy_file(adresse, garde, e);
+    if (!e)
+        return true;
+    disperr((adresse + " could not be kept as " + garde + " : it is not written over").c_str());
+    return false;
+}
+
+// What a save says of the solids it wrote without a body.
+void dit_solides_sans_corps(const char* repertoire, const char* solides)
+{
+    const int sans_corps = nb_solides_sans_corps(0);
+    const std::string adresse = adresse_de(repertoire, solides);
+    if (sans_corps == 0 || adresse.empty())
+        return;
+    std::string texte = adresse + " : " + std::to_string(sans_corps) + " solids of the piece have no body";
+    std::error_code e;
+    if (solides_illisibles == adresse && std::filesystem::exists(adresse + ".DAMAGED", e))
+        texte += " (the bodies that could not be read are in " + adresse + ".DAMAGED)";
+    disperr(texte.c_str());
+}
+
+// What an open says of the element records its reader left out, each alone; the file is kept
+// beside the piece under ".DAMAGED", since a save writes the piece without them.
+void dit_elts_ecartes(const char* repertoire, const char* nom)
+{
+    const int nb = elts_ecartes_lecture(0, nullptr, nullptr);
+    const std::string adresse = adresse_de(repertoire, nom);
+    if (nb == 0 || adresse.empty())
+        return;
+    std::string texte = adresse + " : " + std::to_string(nb) +
+                        " elements left out, their curves or surfaces hold values the database does not take (";
+    for (int i = 0; i < nb; ++i) {
+        int32_t rang = 0, type = 0;
+        elts_ecartes_lecture(i, &rang, &type);
+        texte += (i ? ", record " : "record ") + std::to_string(rang) + " of type " + std::to_string(type);
     }
-    disperr((adresse + " is kept as it was : solids of the piece have no body").c_str());
-    return true;
+    const std::string garde = adresse + ".DAMAGED";
+    std::error_code e;
+    std::filesystem::copy_file(adresse, garde, std::filesystem::copy_options::overwrite_existing, e);
+    texte += e ? ") : the file could not be copied" : ") : the file is kept as " + garde;
+    disperr(texte.c_str());
 }
 
 // The order in which the annex files of an opened file are applied.
@@ -454,8 +499,9 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     bin_lot_ouvre();
     en_lot = true;
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
-    if (r == 0 && solides && solides[0] && !garde_solides(repertoire, solides) &&
-        !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis))
+    const bool avec_solides = solides && solides[0];
+    if (r == 0 && avec_solides &&
+        (!solides_a_l_abri(repertoire, solides) || !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis)))
         r = 8;
     if (r == 0 && !note_ecrits(sous_bloc(&entete, 0, 0)))
         r = 8;
@@ -473,8 +519,11 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     desalloue_stucture_globale(&entete);
     arrete_alarme();
     sysmire(0, 0, 0, 7);
-    if (r == 0)
+    if (r == 0) {
+        if (avec_solides && mode != 2 && strcmp(solides, SAUV_SOLIDES) != 0)
+            dit_solides_sans_corps(repertoire, solides);
         return 1;
+    }
     char fichier[TAILLE_ADRESSE_FIC];
     int erreur = 0;
     if (bin_lot_erreur(fichier, sizeof fichier, &erreur))
@@ -787,11 +836,12 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
     int r = lire_bdd_bin(mode_corps, repertoire, nom, option, &version, &entete);
     arrete_alarme();
     if (r == 0) {
+        dit_elts_ecartes(repertoire, nom);
         controle_lot(repertoire, solides, &entete);
         const int lu = lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
         if (mode == 0 || mode == 8)
             solides_illisibles.clear();
-        if (lu != 0)
+        if (lu != 0 || mode == 0 || mode == 8)
             garde_solides_illisibles(repertoire, solides, lu, premier_nouveau);
         const PieceEn piece(repertoire);
         r = lit_entete_fichier_binaire(mode, &entete);

@@ -43,6 +43,9 @@ char extension_def[12] = "";
 
 namespace {
 
+// The name the last import gave the piece, until the piece is read or saved.
+char nom_importe[LONG_SSTATE] = "";
+
 // A reader's three steps; the processor receives the extent and the file name.
 struct ETAPES_LECTEUR {
     int (*ouvre)(char* adr, char* nom);
@@ -343,6 +346,10 @@ int gere_import_export(int cas, char* adrs, char*, char* nom_def, int* err, int*
     return *err != 0 ? 0 : 1;
 }
 
+bool nom_donne_par_import(const char* nom) { return nom_importe[0] && strcmp(nom, nom_importe) == 0; }
+
+void oublie_nom_importe() { nom_importe[0] = '\0'; }
+
 int monit_fic_import_export(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
@@ -377,6 +384,7 @@ int monit_fic_import_export(int nofo, int)
                 char pce[8] = "PCE";
                 nouvelle_extension(pce, nom);
                 copie_etat(sstate[10], nom);
+                snprintf(nom_importe, sizeof nom_importe, "%s", sstate[10]);
                 bstate[BS_PIECE_MODIFIEE] = 1;
                 istate[IS_NOEL_DMOINS] = 0;
                 istate[IS_DMOINS_ANNEXE] = 0;

@@ -18,6 +18,8 @@
 #include "bd_max.h"
 #include "bd_tra.h"
 #include "fi_ent.h"
+#include "fi_gin.h"
+#include "fi_imp.h"
 #include "zvlwk.h"
 #include "fi_sel.h"
 #include "io_dev.h"
@@ -62,6 +64,16 @@ int mode_choix(int cas)
 bool choix_montre(int cas, const char* nom)
 {
     return cas == 2 ? !nom[0] : cas != 6;
+}
+
+// A save under the name an import gave the piece replaces a file the piece never came from only
+// when the user says so.
+bool remplacement_accepte(char* adrs, char* nom)
+{
+    if (!nom_donne_par_import(nom) || test_fic_zor(adrs, nom, 2) != 0)
+        return true;
+    int rep = 0;
+    return ecraser_fichier(&rep) == 0 && rep == 1;
 }
 
 // Writes the part and its solids; true when written.
@@ -121,6 +133,8 @@ int lit_a_la_place(char* rep, char* nom, F prepare)
     const int r = lire_bdd_elt(rep, nom, solides, lu);
     if (r != 1)
         remet_piece(&garde);
+    else
+        oublie_nom_importe();
     oublie_piece_gardee(&garde);
     return r == 1 ? 1 : 0;
 }
@@ -183,6 +197,7 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
         if (changes && monit_fin_fichier_en_cours() == ANNULE)
             return 0;
         suppression_bdd_reinit_trace();
+        oublie_nom_importe();
         return 0;
     }
     const int mode = mode_choix(cas);
@@ -219,8 +234,11 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
     }
     case 2:
     case 5: {
+        if (cas == 2 && !remplacement_accepte(adrs, nom_def))
+            return 0;
         const int r = ecrit_bdd_elt(adrs, nom_def, solides, nom_def);
         if (r == 1) {
+            oublie_nom_importe();
             int ierr = 0;
             stocke_image_fichier(0, adrs, nom_def, &ierr);
             bstate[BS_PIECE_MODIFIEE] = 0;

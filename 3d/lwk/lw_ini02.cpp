@@ -14,6 +14,7 @@
 #include "ba_str.h"
 #include "ba_sys.h"
 #include "bd_loc.h"
+#include "bd_unx.h"
 #include "io_fer.h"
 #include "io_pan.h"
 #include "zvlwk.h"
@@ -131,14 +132,16 @@ int ecrit_lignes(const char* repertoire, const char* nom, const std::vector<std:
 {
     if (!nom || !*nom)
         return 1;
-    FILE* f = fopen_zor(repertoire ? repertoire : "", nom, 1);
-    if (!f)
+    // Written beside, the file takes its place whole or not at all.
+    FILE* f = nullptr;
+    if (ftext_open(&f, repertoire ? repertoire : "", nom, MODE_FIC_W) != 0)
         return 1;
     bool ok = true;
     for (const std::string& s : l)
         if (ok && (std::fputs(s.c_str(), f) < 0 || std::fputc('\n', f) == EOF))
             ok = false;
-    if (std::fclose(f) != 0)
+    // A write that failed leaves the stream in error: the close keeps the former file.
+    if (ftext_close(f) != 0)
         ok = false;
     return ok ? 0 : 2;
 }

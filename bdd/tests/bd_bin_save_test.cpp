@@ -308,3 +308,119 @@ TEST_F(FilesSave, ASaveKilledPartWayLeavesNothingAfterTheNextSave)
 }
 
 }  // namespace
+
+namespace {
+
+// A set of two text files and the piece file that records them, written in the folder.
+struct Ensemble {
+    std::string a, b;
+};
+
+class FilesSet : public FilesSave {
+protected:
+    // The set written in folder d through the set's calls: 0 when it was put in place.
+    int ecrit_ensemble(const Ensemble& e) { return ecrit_ensemble(dir_.path(), e); }
+    static int ecrit_ensemble(const fs::path& d, const Ensemble& e)
+    {
+        if (bin_lot_ouvre() != 0) return -1;
+        for (const auto& [nom, texte] : {std::pair<const char*, const std::string*>{"A.TXT", &e.a}, {"B.TXT", &e.b}}) {
+            char temp[256];
+            FILE* f = nullptr;
+            if (bin_lot_temporaire(d.c_str(), nom, temp, int(sizeof temp)) != 0 ||
+                ftext_open(&f, d.c_str(), temp, MODE_FIC_W) != 0) {
+                bin_lot_abandonne();
+                return -1;
+            }
+            std::fputs(texte->c_str(), f);
+            if (ftext_close(f) != 0) {
+                bin_lot_abandonne();
+                return -1;
+            }
+        }
+        GLOBALE h = bdtest::current_version_header();
+        const int r = ecrit_bdd_bin(d.c_str(), "p.bin", &h);
+        desalloue_stucture_globale(&h);
+        if (r != 0) {
+            bin_lot_abandonne();
+            return -1;
+        }
+        return bin_lot_valide();
+    }
+    static std::vector<std::string> octets(const fs::path& d)
+    {
+        return {zvtest::read_file(d / "A.TXT"), zvtest::read_file(d / "B.TXT"), zvtest::read_file(d / "p.bin")};
+    }
+    std::vector<std::string> octets() const { return octets(dir_.path()); }
+    // What a reader does with the members once it has the piece file: each checked against what
+    // the set whose piece file it found records of it.
+    void controle(const std::vector<std::string>& voulu)
+    {
+        for (int k = 0; k < 2; ++k) {
+            const fs::path p = dir_.file(k == 0 ? "A.TXT" : "B.TXT");
+            put(dir_.file("voulu").string(), voulu[(size_t)k]);
+            int64_t taille = 0;
+            uint64_t empreinte = 0;
+            ASSERT_EQ(bin_empreinte(dir_.file("voulu").c_str(), &taille, &empreinte), 0);
+            fs::remove(dir_.file("voulu"));
+            bin_lot_controle(p.c_str(), 1, taille, empreinte);
+        }
+    }
+};
+
+// A set whose k-th rename fails, for each of its renames (the later ones after a file of the set
+// is already in place): the save fails and the former set is in the folder byte for byte, and
+// nothing else. Killed at each of its calls, renames included, the set a reader then finds is
+// the former or the new one whole.
+TEST_F(FilesSet, ARenameThatFailsOrAKillBetweenTheRenamesLeavesTheFormerSetWhole)
+{
+    const Ensemble ancien{"former A\n", "former B\n"}, nouveau{"new A, longer\n", "new B, longer\n"};
+    ASSERT_EQ(ecrit_ensemble(ancien), 0);
+    const std::vector<std::string> avant = octets();
+    add_elements(10);
+    for (int32_t rang = 1; rang <= 3; ++rang) {
+        SCOPED_TRACE(rang);
+        ASSERT_EQ(bin_panne_appel(BIN_APPEL_RENOMMAGE, rang), 0);
+        EXPECT_NE(ecrit_ensemble(nouveau), 0);
+        bin_panne_appel(BIN_APPEL_RENOMMAGE, 0);
+        EXPECT_EQ(octets(), avant);
+        EXPECT_EQ(others(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    }
+    // The new set's bytes, from a save that went through, in a folder of its own.
+    zvtest::TempDir ailleurs;
+    ASSERT_EQ(ecrit_ensemble(ailleurs.path(), nouveau), 0);
+    const std::vector<std::string> apres = octets(ailleurs.path());
+    ASSERT_NE(apres, avant);
+    int tues = 0;
+    for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        std::fflush(nullptr);
+        const pid_t p = ::fork();
+        if (p == 0) {
+            ::setenv("ZV_ARRET_FIC", std::to_string(n).c_str(), 1);
+            ::_exit(ecrit_ensemble(nouveau) == 0 ? 0 : 1);
+        }
+        int st = 0;
+        ASSERT_EQ(::waitpid(p, &st, 0), p);
+        ASSERT_TRUE(WIFEXITED(st));
+        const bool fini = WEXITSTATUS(st) == 0;
+        if (!fini) {
+            ASSERT_EQ(WEXITSTATUS(st), 86) << "the save ended otherwise than killed";
+        }
+        // The piece file says which set it belongs to; its members are checked against it.
+        const bool nouveau_lu = piece() == apres[2];
+        ASSERT_TRUE(nouveau_lu || piece() == avant[2]);
+        controle(nouveau_lu ? apres : avant);
+        EXPECT_EQ(octets(), nouveau_lu ? apres : avant);
+        if (fini) break;
+        ++tues;
+        // Back to the former set for the next kill, what the kill left beside it removed.
+        for (const std::string& f : others())
+            if (f != "A.TXT" && f != "B.TXT") fs::remove(dir_.file(f));
+        put(dir_.file("A.TXT").string(), avant[0]);
+        put(dir_.file("B.TXT").string(), avant[1]);
+        put(dir_.file("p.bin").string(), avant[2]);
+    }
+    EXPECT_GT(tues, 10);
+}
+
+}  // namespace

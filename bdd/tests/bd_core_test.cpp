@@ -2,9 +2,15 @@
 // element table and element accessors.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -12,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bd_bin.h"
 #include "bd_cpy.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
@@ -213,6 +220,80 @@ TEST(CoreTex, OpenFailuresLeaveNoStream)
     dir.write(stem, "cut\n");
     FILE* f = nullptr;
     EXPECT_EQ(ftext_open(&f, d.c_str(), (stem + "EXTRA").c_str(), MODE_FIC_R), -1);
+}
+
+// A text file written over a former one takes its place whole or not at all: written through, it
+// is the new text and nothing else is left in the folder; with writes cut by a file-size limit
+// every 500 bytes, its sync or its rename failing, or the writer killed half way, the former text
+// stays byte for byte and the close says the write failed.
+TEST(CoreTex, AFileWrittenOverAnotherTakesItsPlaceWholeOrNotAtAll)
+{
+    zvtest::TempDir dir;
+    std::string ancien, nouveau;
+    for (int i = 0; i < 120; ++i) ancien += "former line " + std::to_string(i) + "\n";
+    std::vector<std::string> lignes;
+    for (int i = 0; i < 300; ++i) lignes.push_back("new setting " + std::to_string(i) + " = " + std::to_string(i * 7));
+    for (const std::string& l : lignes) nouveau += l + "\n";
+    const std::string d = dir.path().string();
+    auto dossier = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    // The writer in a child: 0 when its close said the file was written, 1 when it said not, 2
+    // when killed before the close. `prepare` sets the fault.
+    auto ecrit = [&](const std::function<void()>& prepare, bool tue) {
+        dir.write("S.TXT", ancien);
+        std::fflush(nullptr);
+        const pid_t p = ::fork();
+        if (p == 0) {
+            prepare();
+            FILE* f = nullptr;
+            if (ftext_open(&f, d.c_str(), "S.TXT", MODE_FIC_W) != 0) ::_exit(3);
+            for (size_t i = 0; i < lignes.size(); ++i) {
+                if (tue && i == lignes.size() / 2) {
+                    std::fflush(f);
+                    ::_exit(2);
+                }
+                ftext_ecr(f, lignes[i].c_str());
+            }
+            ::_exit(ftext_close(f) == 0 ? 0 : 1);
+        }
+        int st = 0;
+        ::waitpid(p, &st, 0);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 100;
+    };
+    EXPECT_EQ(ecrit([] {}, false), 0);
+    EXPECT_EQ(zvtest::read_file(dir.file("S.TXT")), nouveau);
+    EXPECT_EQ(dossier(), std::vector<std::string>{"S.TXT"});
+    for (rlim_t limite = 0; limite < nouveau.size() + 1000; limite += 500) {
+        SCOPED_TRACE(limite);
+        const int r = ecrit(
+            [limite] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit l{limite, limite};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            },
+            false);
+        const std::string lu = zvtest::read_file(dir.file("S.TXT"));
+        if (limite >= nouveau.size()) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(lu, nouveau);
+        } else {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(lu, ancien);
+        }
+        EXPECT_EQ(dossier(), std::vector<std::string>{"S.TXT"});
+    }
+    for (int appel : {BIN_APPEL_SYNC, BIN_APPEL_RENOMMAGE}) {
+        SCOPED_TRACE(appel);
+        EXPECT_EQ(ecrit([appel] { bin_panne_appel(appel, 1); }, false), 1);
+        EXPECT_EQ(zvtest::read_file(dir.file("S.TXT")), ancien);
+        EXPECT_EQ(dossier(), std::vector<std::string>{"S.TXT"});
+    }
+    EXPECT_EQ(ecrit([] {}, true), 2);
+    EXPECT_EQ(zvtest::read_file(dir.file("S.TXT")), ancien);
 }
 
 TEST(CoreTex, CurrentTextFileRoundTrip)

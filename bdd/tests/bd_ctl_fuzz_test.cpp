@@ -17,6 +17,7 @@
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "bd_cou.h"
+#include "bd_cpy.h"
 #include "bd_fic.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
@@ -242,9 +243,10 @@ std::string state_of_db(const zvtest::TempDir& dir)
     return zvtest::read_file(dir.file("state.bin"));
 }
 
-// One damage of a stored record: the accessors refuse it in memory, and a piece holding it is
-// refused by the reader with FIC_ERR_ENREG, the database it was read into left whole.
-TEST(RecordsChecked, DamagedRecordsAreRefusedByTheAccessorsAndTheReader)
+// One damage of a stored record: the accessors refuse it in memory, and the reader of a piece
+// holding it leaves that element out alone, saying its type: the database read is the one the
+// undamaged piece gives with that element deleted, both compacted.
+TEST(RecordsChecked, DamagedRecordsAreRefusedByTheAccessorsAndLeftOutByTheReader)
 {
     auto header = [](int n) {
         GLOBALE* spe = nullptr;
@@ -289,6 +291,12 @@ TEST(RecordsChecked, DamagedRecordsAreRefusedByTheAccessorsAndTheReader)
         ASSERT_EQ(cre_grp(1, g), 1);
         ASSERT_EQ(e_eltgrp(0, premier + 3, g), 1);
         const int n = premier + c.element;
+        const int type_avant = l_type(n);
+        {
+            GLOBALE h = current_version_header();
+            ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "whole.bin", &h), 0);
+            desalloue_stucture_globale(&h);
+        }
         if (n == g) {
             GLOBALE* m = nullptr;
             ASSERT_EQ(l_eltgrp_glb(0, &m, g), 1);
@@ -311,17 +319,126 @@ TEST(RecordsChecked, DamagedRecordsAreRefusedByTheAccessorsAndTheReader)
         GLOBALE h = current_version_header();
         ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "damaged.bin", &h), 0);
         desalloue_stucture_globale(&h);
-        // A database of its own to read the piece into.
+        // A database of its own to read each piece into, after an element of its own; the file's
+        // elements past the fixed ones follow it, element n of the piece becoming lu + n - 4.
+        auto lit = [&](const char* nom, int* premier_lu) {
+            ferme_desalloue_bdd();
+            EXPECT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+            const int m = aj_bdd_elt();
+            e_type(2, m);
+            e_snom("KEPT", m);
+            *premier_lu = dernier_elt() + 1;
+            return read_file_into_db(dir.path().string(), nom);
+        };
+        int lu = 0;
+        ASSERT_EQ(lit("whole.bin", &lu), 0);
+        EXPECT_EQ(elts_ecartes_lecture(0, nullptr, nullptr), 0);
+        const int relu = lu + n - NB_ELT_FIXES;
+        ASSERT_EQ(l_type(relu), type_avant);
+        ASSERT_EQ(sup_bdd_elt(relu), 1);
+        compact_elt();
+        const int dernier = dernier_elt(), total = total_elt();
+        const std::string attendu = state_of_db(dir);
+        ASSERT_EQ(lit("damaged.bin", &lu), 0);
+        int32_t rang = -1, type = -1;
+        ASSERT_EQ(elts_ecartes_lecture(0, &rang, &type), 1);
+        EXPECT_EQ(type, type_avant);
+        compact_elt();
+        EXPECT_EQ(dernier_elt(), dernier);
+        EXPECT_EQ(total_elt(), total);
+        EXPECT_TRUE(state_of_db(dir) == attendu) << "the piece read without the damaged element";
         ferme_desalloue_bdd();
-        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
-        const int m = aj_bdd_elt();
-        e_type(2, m);
-        e_snom("KEPT", m);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The writers keep the readers' bound: a curve or a patch with one value past 1e9 (a pole, a
+// knot, a limiting curve's point) is refused and the database stays byte for byte as it was; at
+// the bound, of either sign, it is stored, and the piece saved reads back with nothing left out.
+TEST(RecordsChecked, TheWritersKeepTheReadersBound)
+{
+    const double past = std::nextafter(1e9, 2e9);
+    const struct {
+        const char* what;
+        int kind;  // 3: a B-spline curve; 112: a trimmed B-spline patch
+        int field; // 0 poles, 1 knots (u for a patch), 2 limiting curve
+        double value;
+        bool stored;
+    } cases[] = {
+        {"a pole at 1e9", 3, 0, 1e9, true},          {"a pole at -1e9", 3, 0, -1e9, true},
+        {"a pole just past 1e9", 3, 0, past, false}, {"a pole at 1.5e9", 3, 0, 1.5e9, false},
+        {"a pole at -1.5e9", 3, 0, -1.5e9, false},   {"a NaN pole", 3, 0, NAN, false},
+        {"a last knot at 1e9", 3, 1, 1e9, true},     {"a last knot past 1e9", 3, 1, past, false},
+        {"a patch pole at 1e9", 112, 0, 1e9, true},  {"a patch pole at 1000000001", 112, 0, 1000000001, false},
+        {"a patch knot past 1e9", 112, 1, 1.5e9, false}, {"a limit point at -1e9", 112, 2, -1e9, true},
+        {"a limit point past -1e9", 112, 2, -past, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::TempDir dir;
+        ASSERT_EQ(open_db(dir, "MAXLOC 8000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n"), 0);
+        fill_piece();
+        const int n = c.kind == 3 ? NB_ELT_RESERVES + 2 : NB_ELT_RESERVES + 6;
+        ASSERT_EQ(l_type(n), c.kind == 3 ? 102 : 112);
         const std::string avant = state_of_db(dir);
         const Snapshot s0 = snapshot();
-        EXPECT_EQ(read_file_into_db(dir.path().string(), "damaged.bin"), FIC_ERR_ENREG);
-        EXPECT_EQ(snapshot(), s0);
-        EXPECT_EQ(state_of_db(dir), avant);
+        int r = 0;
+        if (c.kind == 3) {
+            std::vector<double> poles = {0, 0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 4, 0, 0};
+            std::vector<double> noeuds = clamped(5, 3);
+            if (c.field == 0) poles[7] = c.value;
+            else for (size_t k = 5; k < noeuds.size(); ++k) noeuds[k] = c.value;
+            COURBE k;
+            init_courbe(&k);
+            k.nb = 23, k.cas = 3, k.rat = 0, k.nbp = 5, k.deg = 3, k.nbn = (int)noeuds.size();
+            k.adrpts = doubles(poles);
+            k.adrnod = doubles(noeuds);
+            r = e_struct_courbe(&k, n);
+            if (!r) {
+                freeC(k.adrpts, (unsigned)(poles.size() * sizeof(double)));
+                freeC(k.adrnod, (unsigned)(noeuds.size() * sizeof(double)));
+            }
+        } else {
+            CARREAU p;
+            init_carreau(&p);
+            pole_net(p, 4, 5, 3, false, true);
+            if (c.field == 0) p.adrpts[4] = c.value;
+            if (c.field == 1) for (int k = 4; k < p.nbnu; ++k) p.adrnou[k] = c.value;
+            p.nbcl = 1;
+            p.adrnbp = (int32_t*)mallocC(sizeof(int32_t));
+            p.adrlim = (double**)mallocC(sizeof(double*));
+            p.adrnbp[0] = 4;
+            p.adrlim[0] = doubles({0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.1});
+            if (c.field == 2) p.adrlim[0][3] = c.value;
+            r = e_carreau_surface(&p, 0, 0, n);
+            if (!r) {
+                freeC(p.adrpts, 4 * 5 * 3 * sizeof(double));
+                freeC(p.adrnou, (unsigned)p.nbnu * sizeof(double));
+                freeC(p.adrnov, (unsigned)p.nbnv * sizeof(double));
+                freeC(p.adrlim[0], 8 * sizeof(double));
+                freeC(p.adrlim, sizeof(double*));
+                freeC(p.adrnbp, sizeof(int32_t));
+            }
+        }
+        EXPECT_EQ(r, c.stored ? 1 : 0);
+        if (!c.stored) {
+            EXPECT_EQ(snapshot(), s0);
+            EXPECT_TRUE(state_of_db(dir) == avant) << "a refused write changed the database";
+            ferme_desalloue_bdd();
+            continue;
+        }
+        GLOBALE h = current_version_header();
+        ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "bound.bin", &h), 0);
+        desalloue_stucture_globale(&h);
+        const std::string ecrit = state_of_db(dir);
+        ferme_desalloue_bdd();
+        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+        EXPECT_EQ(read_file_into_db(dir.path().string(), "bound.bin"), 0);
+        EXPECT_EQ(elts_ecartes_lecture(0, nullptr, nullptr), 0);
+        EXPECT_TRUE(state_of_db(dir) == ecrit) << "the piece read back is the one saved";
         ferme_desalloue_bdd();
     }
 }

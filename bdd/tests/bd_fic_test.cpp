@@ -1012,6 +1012,41 @@ TEST_F(FilesPiece, AFullTableRefusesTheWholeFile)
     EXPECT_EQ(table_state(), before);
 }
 
+// A database filled with elements until it takes no more, under each limit, saved: it reads back
+// into a fresh database of the same limit, whole (its own save gives the same bytes); with one
+// element more in the fresh database the file is refused, the table as it was.
+TEST_F(FilesPiece, AFullDatabaseReopensUnderItsOwnLimit)
+{
+    for (int limite : {500, 1000, 4000}) {
+        SCOPED_TRACE(limite);
+        ferme_desalloue_bdd();
+        const std::string limites = "MAXLOC 16000000\nMAXELT " + std::to_string(limite) + "\nMAXPRO 50\nMAXTRA 50\n";
+        ASSERT_EQ(open_db(dir_, limites), 0);
+        int n = 0, dernier = 0;
+        while ((n = aj_bdd_elt()) > 0) {
+            e_type(2, n);
+            e_snom(("E" + std::to_string(n)).c_str(), n);
+            dernier = n;
+        }
+        ASSERT_GT(dernier, limite - 20);
+        const int elts = total_elt();
+        ASSERT_EQ(save("full.bin"), 0);
+        const Bytes premier = file_bytes(dir_.file("full.bin"));
+        reopen();
+        ASSERT_EQ(read("full.bin"), 0);
+        EXPECT_EQ(total_elt(), elts);
+        EXPECT_EQ(dernier_elt(), dernier);
+        ASSERT_EQ(save("again.bin"), 0);
+        EXPECT_TRUE(file_bytes(dir_.file("again.bin")) == premier);
+        // One element more than the piece leaves room for.
+        reopen();
+        ASSERT_GT(aj_bdd_elt(), 0);
+        const TableState before = table_state();
+        EXPECT_EQ(read("full.bin"), FIC_ERR_CAPACITE);
+        EXPECT_EQ(table_state(), before);
+    }
+}
+
 TEST_F(FilesPiece, FailedSaveLeavesTheFormerFileWhole)
 {
     build_piece();

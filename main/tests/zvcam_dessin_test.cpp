@@ -882,6 +882,90 @@ TEST_F(PieceOnScreen, APieceWithSolidsOpensAndSavesWithItsBodies)
     ferme_desalloue_bdd();
 }
 
+// A piece with solids, opened, given a segment and saved by the program, then exported as
+// PART1.DXF. In a new run the drawing imported names the piece PART1.PCE; its save asks before
+// replacing the piece file it never came from: refused, the piece and its solids stay byte for
+// byte; accepted, they are written; saved once more, nothing is asked.
+TEST_F(PieceOnScreen, ASaveAfterAnImportAsksBeforeReplacingThePieceOfTheDrawingsName)
+{
+    ecrit_piece_solides(dir_, "PART1.PCE");
+    const fs::path piece = dir_ / "PART1.PCE", solides = dir_ / "PART1.SAT", dessin = dir_ / "PART1.DXF";
+    ASSERT_TRUE(fs::exists(solides));
+    bool choix[3] = {}, panneau = false, question_premiere = true;
+    fs::file_time_type ecrit_le{};
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("PART1.PCE") != std::string::npos; });
+        usleep(500000);
+        ecrit_le = fs::last_write_time(piece);
+    });
+    const Geste sauve = regarde([&](Display* d, int, int) {
+        attend([&] { return fs::last_write_time(piece) != ecrit_le; });
+        usleep(800000);
+        question_premiere = fenetre(d, DefaultRootWindow(d), "Question") != 0;
+    });
+    Execution r = run("", "",
+                      {frappe("!1030"), choisit(piece, &choix[0]), ouvert, frappe("!213"), frappe("-80,-40"),
+                       frappe("70,0"), touche(XK_Escape), frappe("!1031"), sauve, frappe("!1093"),
+                       choisit_fichier(dessin, &choix[1]), tolerance('V', &panneau, "part1_export.png"), FIN,
+                       touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(choix[0] && choix[1] && panneau);
+    EXPECT_FALSE(question_premiere) << "a save over the file the piece came from asks nothing";
+    ASSERT_TRUE(fs::exists(dessin));
+    const std::vector<char> pce = octets(piece), sat = octets(solides);
+    ASSERT_FALSE(sat.empty());
+
+    std::string titre;
+    bool questions[3] = {}, remplace = false, resauve = false;
+    std::vector<char> pce_refus, sat_refus;
+    const Geste importe = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("PART1.PCE") != std::string::npos; });
+        usleep(800000);
+        titre = nom_de(d, DefaultRootWindow(d), "Window #1");
+    });
+    // The overwrite question, answered by its first (Yes) or last (No) button.
+    auto reponse = [&](int i, bool non, const char* photo) {
+        return regarde([&, i, non, photo](Display* d, int, int) {
+            questions[i] = attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != 0; });
+            usleep(300000);
+            capture(x_->name(), photo);
+            if (questions[i]) repond(d, non);
+            usleep(800000);
+        });
+    };
+    const Geste refuse = regarde([&](Display*, int, int) {
+        pce_refus = octets(piece);
+        sat_refus = octets(solides);
+        ecrit_le = fs::last_write_time(piece);
+    });
+    const Geste accepte_ecrit = regarde([&](Display*, int, int) {
+        remplace = attend([&] { return fs::last_write_time(piece) != ecrit_le; });
+        usleep(500000);
+        ecrit_le = fs::last_write_time(piece);
+    });
+    const Geste sans_question = regarde([&](Display* d, int, int) {
+        resauve = attend([&] { return fs::last_write_time(piece) != ecrit_le; });
+        usleep(500000);
+        questions[2] = fenetre(d, DefaultRootWindow(d), "Question") != 0;
+        capture(x_->name(), "import_saved_again.png");
+    });
+    r = run("", "",
+            {frappe("!1002"), choisit_fichier(dessin, &choix[2]), importe, frappe("!1031"),
+             reponse(0, true, "import_save_question.png"), refuse, frappe("!1031"),
+             reponse(1, false, "import_save_accepted.png"), accepte_ecrit, frappe("!1031"), sans_question, FIN,
+             touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(choix[2]);
+    EXPECT_NE(titre.find("File:PART1.PCE"), std::string::npos) << titre;
+    EXPECT_TRUE(questions[0]) << "the save asks before replacing PART1.PCE";
+    EXPECT_TRUE(pce_refus == pce) << "refused, the piece file stays byte for byte";
+    EXPECT_TRUE(sat_refus == sat) << "refused, the solid file stays byte for byte";
+    EXPECT_TRUE(questions[1]) << "asked again on the next save";
+    EXPECT_TRUE(remplace) << "accepted, the piece is written";
+    EXPECT_TRUE(resauve) << "saved once more";
+    EXPECT_FALSE(questions[2]) << "nothing asked once the piece was saved to its file";
+}
+
 namespace {
 
 // A piece of one wall in plane 1 from (-90, -50) to (-10, -50), 18 wide (y -50 to -32) and 25

@@ -1838,10 +1838,14 @@ outcome kit_restore_bodies(FILE* file, ENTITY_LIST& list, std::vector<int>& posi
             }
             ++found;
         }
+        // A count that is no count, or that does not tell the bodies found, is damage; the bodies
+        // a larger count names are lost.
         if (!counted)
             lost = std::max(lost, 1);
         else if (written > found)
             lost += int(written - found);
+        else if (written < found)
+            lost = std::max(lost, 1);
         return outcome(0);
     });
 }

@@ -8,6 +8,9 @@
 #include "ba_dem.h"
 #include "bd_fic.h"
 #include "bd_glo.h"
+#include "bd_bin.h"
+#include "bd_cou.h"
+#include "ba_svc.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,10 +19,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -119,6 +124,20 @@ class Ensemble : public aitest::Base {
         for (const auto& e : fs::directory_iterator(a)) fs::copy_file(e.path(), w / e.path().filename());
     }
     int sauve(const fs::path& d) { return ecrit_bdd_elt((d.string() + "/").c_str(), "P.ZOR", "P.SAT", ""); }
+    // In a child: the piece of `rep` opened in place of the database, what the open said in
+    // sortie/message and the database as its own save gives it in sortie/ETAT.BIN; the open's result.
+    static int ouvre_et_note(const std::string& rep, const fs::path& sortie)
+    {
+        suppression_bdd();
+        char lu[256] = "";
+        testing::internal::CaptureStderr();
+        const int r = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
+        std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
+        GLOBALE vide{};
+        alloue_stucture_globale(0, &vide);
+        ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+        return r;
+    }
 
     void SetUp() override
     {
@@ -241,11 +260,166 @@ TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
     EXPECT_GT(echecs, 0);
 }
 
+// A piece whose B-spline curve holds a pole past 1e9 (put there behind the writers' back, as a
+// file from elsewhere may hold it): the open reads every other element, names the record left
+// out and its type, and keeps the file as it was under ".DAMAGED"; the piece it reads is the
+// one saved without that curve.
+TEST_F(Ensemble, ARecordTheReaderRefusesIsLeftOutAloneAndSaid)
+{
+    remet(b_, w_);
+    const std::string rep = w_.string() + "/";
+    // The piece with a curve of five poles, and the same piece without it.
+    ASSERT_EQ(enfant([&] {
+                  suppression_bdd();
+                  char lu[256] = "";
+                  if (lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu) != 1) return 1;
+                  const int n = aj_bdd_elt();
+                  e_type(102, n);
+                  e_exis(n);
+                  if (cre_cou(n) != 1) return 2;
+                  COURBE c;
+                  init_courbe(&c);
+                  c.nb = 23, c.cas = 3, c.rat = 0, c.nbp = 5, c.deg = 3, c.nbn = 9;
+                  alloue_adpts_cou(5, 0, &c.adrpts);
+                  alloue_adnod_cou(9, &c.adrnod);
+                  for (int k = 0; k < 15; ++k) c.adrpts[k] = k % 3 == 0 ? k : 0.5 * k;
+                  const double noeuds[9] = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+                  std::copy(noeuds, noeuds + 9, c.adrnod);
+                  if (e_struct_courbe(&c, n) != 1) return 3;
+                  GLOBALE* spe = nullptr;
+                  lit_spe_glb(&spe, n);
+                  reinterpret_cast<double*>(spe->chp[1])[7] = 1.5e9;
+                  testing::internal::CaptureStderr();
+                  if (ecrit_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", "") != 1) return 4;
+                  testing::internal::GetCapturedStderr();
+                  return 0;
+              }),
+              0);
+    const std::string abime = octets(w_ / "P.ZOR");
+    const fs::path sortie = dir_ / "sortie";
+    fs::remove_all(sortie);
+    fs::create_directories(sortie);
+    ASSERT_EQ(enfant([&] { return ouvre_et_note(rep, sortie) == 1 ? 0 : 1; }), 0);
+    const std::string message = octets(sortie / "message");
+    EXPECT_NE(message.find(w_.string() + "/P.ZOR : 1 elements left out"), std::string::npos) << message;
+    EXPECT_NE(message.find("of type 102"), std::string::npos) << message;
+    EXPECT_EQ(octets(w_ / "P.ZOR.DAMAGED"), abime);
+    EXPECT_EQ(octets(w_ / "P.ZOR"), abime) << "the file is left as it was";
+    // The piece read is the saved one without the curve: the bodies and the other elements.
+    EXPECT_TRUE(octets(sortie / "ETAT.BIN") == nouveau_.substr(0, nouveau_.find("\n--volumes--")));
+    auto volumes = [](const std::string& t) {
+        const size_t a = t.find("--volumes--\n");
+        return a == std::string::npos ? std::string() : t.substr(a, t.find("P.ZOR=", a) - a);
+    };
+    EXPECT_EQ(volumes(ouvert(w_)), volumes(nouveau_));
+}
+
+// The settings files the automatic save and the end of work write into the user's directory
+// (materials, layers, palette, textures, equivalences, settings), under a file-size limit every
+// 500 bytes and killed at random moments: each file is the former one or the new one, whole.
+TEST_F(Ensemble, TheSettingsFilesOfTheAutomaticSaveAreFormerOrNewWhole)
+{
+    const fs::path rep = dir_ / "reglages";
+    fs::create_directories(rep);
+    char garde[LONG_SSTATE];
+    snprintf(garde, sizeof garde, "%s", sstate[1]);
+    // The settings name their own directory: both versions are written in the one they go to.
+    snprintf(sstate[1], LONG_SSTATE, "%s/", rep.c_str());
+    auto ecrit = [&] {
+        return enfant([] {
+            testing::internal::CaptureStdout();
+            sauv_config_bdd_elt();
+            return 0;
+        });
+    };
+    auto contenu = [](const fs::path& d) {
+        std::map<std::string, std::string> m;
+        for (const auto& e : fs::directory_iterator(d)) m[e.path().filename().string()] = octets(e.path());
+        return m;
+    };
+    ASSERT_EQ(ecrit(), 0);
+    const auto ancien = contenu(rep);
+    for (const char* f : {"DEFAULT.MAT", "DEFAULT.COL", "DEFAULT.INI"}) ASSERT_TRUE(ancien.count(f)) << f;
+    rstate[RS_INCLINAISON_COTE] += 2.5;
+    fs::remove_all(rep);
+    fs::create_directories(rep);
+    ASSERT_EQ(ecrit(), 0);
+    const auto nouveau = contenu(rep);
+    ASSERT_NE(ancien, nouveau);
+    size_t plus_grand = 0;
+    for (const auto& [n, o] : nouveau) plus_grand = std::max(plus_grand, o.size());
+    auto verifie = [&](const std::string& cas) {
+        for (const auto& [n, o] : contenu(rep)) {
+            if (!nouveau.count(n)) {
+                ADD_FAILURE() << cas << ": " << n << " left beside";
+                continue;
+            }
+            EXPECT_TRUE(o == nouveau.at(n) || (ancien.count(n) && o == ancien.at(n))) << cas << ": " << n << " is cut";
+        }
+        EXPECT_EQ(contenu(rep).size(), ancien.size()) << cas;
+    };
+    auto remet_ancien = [&] {
+        fs::remove_all(rep);
+        fs::create_directories(rep);
+        for (const auto& [n, o] : ancien) std::ofstream(rep / n, std::ios::binary) << o;
+    };
+    for (size_t limite = 0; limite <= plus_grand + 500 && !HasFailure(); limite += 500) {
+        remet_ancien();
+        enfant([limite] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit l {static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+            testing::internal::CaptureStdout();
+            sauv_config_bdd_elt();
+            return 0;
+        });
+        verifie("limit " + std::to_string(limite));
+        if (limite > plus_grand) {
+            EXPECT_TRUE(contenu(rep) == nouveau);
+        }
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    remet_ancien();
+    enfant([] {
+        testing::internal::CaptureStdout();
+        sauv_config_bdd_elt();
+        return 0;
+    });
+    const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    std::mt19937 alea(189);
+    std::uniform_int_distribution<long> moment(0, duree.count());
+    int tues = 0;
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+        remet_ancien();
+        std::fflush(nullptr);
+        const pid_t p = ::fork();
+        if (p == 0) {
+            testing::internal::CaptureStdout();
+            sauv_config_bdd_elt();
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(alea)));
+        ::kill(p, SIGKILL);
+        int st = 0;
+        ::waitpid(p, &st, 0);
+        tues += WIFSIGNALED(st);
+        // What a kill leaves beside its place is not a settings file: it goes.
+        for (const auto& e : fs::directory_iterator(rep))
+            if (e.path().filename().string().find(BIN_SUFFIXE_TEMP) != std::string::npos) fs::remove(e.path());
+        verifie("run " + std::to_string(run));
+    }
+    EXPECT_GT(tues, 0);
+    snprintf(sstate[1], LONG_SSTATE, "%s", garde);
+}
+
 // A solid file cut in half, with its first byte changed, with a line of its second body
 // dropped, or removed: the open says so by name, keeps every solid (the database as the whole
 // file gives it), the bodies that read (those before the cut, or all but the second) and the
-// damaged file under a name that says so, and the next save keeps the solid file as it was.
-TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
+// damaged file under a name that says so. A new solid is made and the first solid left without
+// a body is given one; the save writes every body the piece has, says how many solids still
+// have none, and leaves the damaged copy as the open made it (made again when it was taken
+// away); the next open finds the bodies read, the bodies made since, and no others.
+TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndTheBodiesMadeSinceAreSaved)
 {
     const std::string entier = octets(b_ / "P.SAT");
     const std::string base = nouveau_.substr(0, nouveau_.find("\n--volumes--"));
@@ -271,18 +445,24 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
         std::string contenu;  // empty: no file
         const char* dit;
         std::vector<bool> perdus;  // the solids left without their bodies
+        bool copie_otee;           // the damaged copy taken away before the save
     } cas[] = {
-        {"cut", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}},
-        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged", {true, true, true}},
-        {"a body's line dropped", sans_ligne, "is damaged", {false, true, false}},
-        {"removed", "", "is missing", {true, true, true}},
+        {"cut", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}, false},
+        {"cut, its copy taken away", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}, true},
+        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged", {true, true, true}, false},
+        {"a body's line dropped", sans_ligne, "is damaged", {false, true, false}, false},
+        {"removed", "", "is missing", {true, true, true}, false},
+    };
+    // The volumes of the bodies made after the open, as the open's text prints them.
+    auto texte_volume = [](double v) {
+        std::ostringstream o;
+        o << v;
+        return o.str();
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
         const int nb_perdus = int(std::count(c.perdus.begin(), c.perdus.end(), true));
-        std::string attendu;
-        for (size_t i = 0; i < volumes.size(); ++i)
-            attendu += c.perdus[i] ? volumes[i].substr(0, volumes[i].find(':')) + ":-1\n" : volumes[i] + "\n";
+        ASSERT_GT(nb_perdus, 0);
         remet(b_, w_);
         fs::remove(w_ / "P.SAT");
         if (!c.contenu.empty()) std::ofstream(w_ / "P.SAT", std::ios::binary) << c.contenu;
@@ -291,15 +471,21 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
         fs::create_directories(sortie);
         const std::string rep = w_.string() + "/";
         ASSERT_EQ(enfant([&] {
-                      suppression_bdd();
-                      char lu[256] = "";
-                      testing::internal::CaptureStderr();
-                      const int ouvert = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
-                      std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
-                      GLOBALE vide{};
-                      alloue_stucture_globale(0, &vide);
-                      ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+                      const int ouvert = ouvre_et_note(rep, sortie);
                       std::ofstream(sortie / "sans_corps") << nb_solides_sans_corps(0);
+                      if (c.copie_otee) fs::remove(w_ / "P.SAT.DAMAGED");
+                      // A body for the first solid without one, and a new solid.
+                      for (int n = 12; !fin_elt(n); ++n)
+                          if (valid_elt(n) && l_type(n) >= 150 && l_type(n) <= 169 && !corps(n)) {
+                              ACISBODY a;
+                              init_acisbody(&a);
+                              l_struct_aci_elt(&a, n);
+                              a.pnt = cylindre(1, 2);
+                              e_struct_aci_elt(&a, n);
+                              std::ofstream(sortie / "change") << n;
+                              break;
+                          }
+                      std::ofstream(sortie / "nouveau") << solide(150, boite(2, 3, 4));
                       testing::internal::CaptureStderr();
                       const int sauve = ecrit_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", "");
                       std::ofstream(sortie / "message_sauve") << testing::internal::GetCapturedStderr();
@@ -314,18 +500,45 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
             << message;
         EXPECT_EQ(base, octets(sortie / "ETAT.BIN")) << c.cas;
         EXPECT_EQ(octets(sortie / "sans_corps"), std::to_string(nb_perdus)) << c.cas;
+        // The damaged bytes stay beside the piece, as the open kept them.
         if (!c.contenu.empty()) {
             EXPECT_EQ(octets(w_ / "P.SAT.DAMAGED"), c.contenu) << c.cas;
         } else {
             EXPECT_FALSE(fs::exists(w_ / "P.SAT.DAMAGED"));
         }
-        // The save kept the solid file, and said so.
-        EXPECT_NE(octets(sortie / "message_sauve").find("P.SAT is kept as it was"), std::string::npos) << c.cas;
-        EXPECT_EQ(octets(w_ / "P.SAT"), c.contenu.empty() ? "(none)" : c.contenu) << c.cas;
-        // And the next open says it again.
+        // The save says how many solids it wrote without a body, and where the unread ones are.
+        const std::string dit_sauve = octets(sortie / "message_sauve");
+        if (nb_perdus > 1) {
+            EXPECT_NE(dit_sauve.find(std::to_string(nb_perdus - 1) + " solids of the piece have no body"), std::string::npos)
+                << dit_sauve;
+        } else {
+            EXPECT_EQ(dit_sauve.find("have no body"), std::string::npos) << dit_sauve;
+        }
+        EXPECT_EQ(dit_sauve.find("P.SAT.DAMAGED") != std::string::npos, !c.contenu.empty() && nb_perdus > 1) << dit_sauve;
+        EXPECT_NE(octets(w_ / "P.SAT"), c.contenu.empty() ? "(none)" : c.contenu) << c.cas;
+        // The next open: the bodies that were read, the body given, the new solid's.
+        const std::string change = octets(sortie / "change"), nouveau = octets(sortie / "nouveau");
+        std::string attendu;
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            const std::string n = volumes[i].substr(0, volumes[i].find(':'));
+            attendu += n == change ? n + ":" + texte_volume(M_PI * 2) + "\n"
+                       : c.perdus[i] ? n + ":-1\n"
+                                     : volumes[i] + "\n";
+        }
+        attendu += nouveau + ":" + texte_volume(24) + "\n";
         const std::string vu = ouvert(w_);
-        EXPECT_EQ(vu.substr(0, vu.find("\n--volumes--")), base) << c.cas;
         EXPECT_NE(vu.find("--volumes--\n" + attendu), std::string::npos) << c.cas << "\n" << vu;
+        EXPECT_EQ(vu.find("unreadable"), std::string::npos);
+        // That open says which solids still have no body, or nothing.
+        ASSERT_EQ(enfant([&] { return ouvre_et_note(rep, sortie) == 1 ? 0 : 1; }), 0);
+        const std::string relu = octets(sortie / "message");
+        if (nb_perdus > 1) {
+            EXPECT_NE(relu.find(w_.string() + "/P.SAT : " + std::to_string(nb_perdus - 1) + " solids of the piece have no body"),
+                      std::string::npos)
+                << relu;
+        } else {
+            EXPECT_EQ(relu.find("no body"), std::string::npos) << relu;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // deleted elements, copies, compaction and release with the tracked allocator back where it
 // began; a group that cannot grow; the search boxes and the pick pre-selection.
 #include "ba_dra_test.h"
+#include "ba_cot.h"
 #include "ba_drai.h"
+#include "ba_txt.h"
 #include "bd_cpy.h"
 #include "ge_boi.h"
 #include "ge_rbc.h"
@@ -514,3 +516,124 @@ TEST_F(Cache, RefreshLeavesBoxesToTheirFirstReader)
     for (int e = 0; e <= dernier_elt(); e++)
         EXPECT_EQ(slot_dra(e)->boite, 0) << e;
 }
+
+namespace {
+
+// A linear dimension between two new points, written and computed as the command writes it; its
+// element number, or -1.
+int cote_entre(double x, double y)
+{
+    const int a = batest::Base::element(1, {x, y, 0}), b = batest::Base::element(1, {x + 2.5, y, 0});
+    COTATION r;
+    initialise_cotation(&r);
+    r.type_cote_general = 20;
+    r.type_cote_specif = 1;
+    r.typdef = 7922;
+    r.nofo_exec = 420;
+    r.nb_triplets = 2;
+    r.t0.p0 = a, r.t1.p0 = b;
+    r.flag_trait = 1 | 2 | 4;
+    r.offset_attache = 1, r.offset_ligne_cote = 2;
+    r.nb_double = 2;
+    r.dou[0] = 1.5;
+    r.tailfleche = 0.5, r.typfleche1 = r.typfleche2 = 2;
+    r.nb_car_ap = 1;
+    r.hautc = 0.8, r.ratiot = 1;
+    snprintf(r.nom_font, 80, "%s", "ISO.ASC");
+    int n = -1;
+    if (ecrit_cote(1, &r, &n) != 0 || exec_cote(420, n) != 0)
+        return -1;
+    return n;
+}
+
+// A one-line text at (x, y), written and computed as the command writes it; its number, or -1.
+int texte_en(double x, double y)
+{
+    TXT t{};
+    t.type_texte = TXT_SIMPLE;
+    t.typdef = TXT_TYPDEF_LIGNE;
+    t.nofo_exec = TXT_NOFO_EXEC;
+    t.nb_triplet = 1;
+    init_triplet(&t.t0);
+    t.t0.pt[0] = x, t.t0.pt[1] = y;
+    t.hautc = 1.2, t.ratiot = 0.8, t.mod_attache = 1;
+    char s[] = "T1";
+    t.len_texte = int(strlen(s)) + 1;
+    t.texte = s;
+    int n = -1;
+    if (ecrit_texte(1, &t, &n) != 0 || exec_texte(492, n) != 0)
+        return -1;
+    return n;
+}
+
+// Elements of every drawn kind, texts and dimensions among them, with their display records.
+void piece_de_chaque_sorte(int fois)
+{
+    for (int i = 0; i < fois; ++i) {
+        const double x = 10.0 * i;
+        batest::Base::element(2, {x, 0, 0, x + 5, 1, 0});
+        batest::Base::element(5, {x, 2, 0, x + 5, 3, 0});
+        batest::Base::element(6, {x + 2, 6, 0, x + 2, 6, 0, x + 1, 6, 0});
+        batest::Base::element(3, {x + 4, 9, 0, x, 13, 0, x, 9, 0});
+        EXPECT_GT(cote_entre(x, 15), 0);
+        EXPECT_GT(texte_en(x, 20), 0);
+    }
+    traite_bdd_dra(0, dernier_elt());
+}
+
+// The element table emptied and made again, as large or larger, while the display table of the
+// piece before is open (the path of consecutive benchmarks), then elements of every kind written
+// over the reused numbers, dimensions included: no record reaches past that table or into memory
+// of the piece before; the display table made again gives the former records back and draws
+// every element of the new piece.
+TEST_F(Cache, AnEmptiedPieceLeavesNoRecordToItsReusedNumbers)
+{
+    const int maxelt = MAXELT_gen;
+    for (int taille : {64, 400}) {
+        SCOPED_TRACE(taille);
+        piece_de_chaque_sorte(5);
+        int avec = 0;
+        for (int e = 0; e <= dernier_elt(); ++e) avec += !record(e).nbp.empty();
+        EXPECT_GE(avec, 10);
+        desalloue_glo_elt();
+        MAXELT_gen = taille;
+        ASSERT_NE(alloue_glo_elt(), 0);
+        for (int n = 0; n < 4; n++) ASSERT_EQ(aj_bdd_elt(), n);
+        piece_de_chaque_sorte(taille / 10);
+        ASSERT_EQ(ouvre_bdd_dra(), 0);
+        traite_bdd_dra(0, dernier_elt());
+        int cercles = 0;
+        for (int e = 4; e <= dernier_elt(); ++e)
+            if (valid_elt(e) && l_type(e) == 6) {
+                ++cercles;
+                EXPECT_FALSE(record(e).nbp.empty()) << e;
+                EXPECT_EQ(record(e), cercle_seul(e)) << e;
+            }
+        EXPECT_EQ(cercles, taille / 10);
+        // Back to the fixture's piece, its display table empty.
+        desalloue_bdd_dra();
+        desalloue_glo_elt();
+        MAXELT_gen = maxelt;
+        ASSERT_NE(alloue_glo_elt(), 0);
+        for (int n = 0; n < 4; n++) ASSERT_EQ(aj_bdd_elt(), n);
+        debut_ = batest::etat_allocateur();
+        ASSERT_EQ(ouvre_bdd_dra(), 0);
+    }
+}
+
+// A display table made again while one is open gives the first one's table and records back.
+TEST_F(Cache, ADisplayTableMadeAgainGivesTheFormerOnesRecordsBack)
+{
+    piece_de_chaque_sorte(3);
+    desalloue_bdd_dra();
+    const batest::EtatAllocateur sans = batest::etat_allocateur();
+    ASSERT_EQ(ouvre_bdd_dra(), 0);
+    traite_bdd_dra(0, dernier_elt());
+    ASSERT_EQ(alloue_bdd_dra(), 0);
+    for (int e = 0; e <= dernier_elt(); ++e) EXPECT_TRUE(record(e).nbp.empty()) << e;
+    desalloue_bdd_dra();
+    EXPECT_TRUE(batest::etat_allocateur() == sans) << "the former table and its records were given back";
+    ASSERT_EQ(ouvre_bdd_dra(), 0);
+}
+
+}  // namespace

@@ -116,6 +116,13 @@ TEST_F(StateFiles, LineGrammar)
         {"|ISTATE|40|1|\n|ISTATE|40|2|\n", 0, 2, ""},
         {"|ISTATE|40|abc|\n", 0, 0, ""},
         {"# |ISTATE|40|1|\n", 0, 5, ""},
+        // Past an int: held at its bounds.
+        {"|BSTATE|12|2147483648|\n", 2147483647, 5, ""},
+        {"|BSTATE|12|-2147483648|\n", 2147483647, 5, ""},
+        {"|ISTATE|40|2147483647|\n", 0, 2147483647, ""},
+        {"|ISTATE|40|2147483648|\n", 0, 2147483647, ""},
+        {"|ISTATE|40|-2147483648|\n", 0, -2147483647 - 1, ""},
+        {"|ISTATE|40|-99999999999999999999|\n", 0, -2147483647 - 1, ""},
     };
     for (const auto& c : cases) {
         bstate[BS_COLILL] = 0;

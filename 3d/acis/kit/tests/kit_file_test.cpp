@@ -371,6 +371,45 @@ TEST_F(KitFile, ADamagedBodyCostsOnlyItself) {
     for (BODY* b : bodies) api_delent(b);
 }
 
+// The count line under the header ("N body") is checked against the bodies found: a count of
+// the bodies read passes; a count too small or too large, or a line that is no count, reports
+// the file damaged, each body found still given back in its place.
+TEST_F(KitFile, TheCountOfBodiesIsCheckedAgainstTheBodiesFound) {
+    std::vector<BODY*> bodies;
+    for (const Primitive& p : primitives()) bodies.push_back(kit::make_registered_body(p.make()));
+    const int n = int(bodies.size());
+    ASSERT_GE(n, 3);
+    std::vector<std::string> lines = lines_of(save_text(bodies));
+    ASSERT_EQ(lines[1], std::to_string(n) + " body");
+    const struct {
+        std::string ligne;
+        int perdus;
+    } cases[] = {
+        {std::to_string(n) + " body", 0},     {std::to_string(n) + " bodx", 1}, {"0 body", 1},
+        {std::to_string(n - 1) + " body", 1}, {std::to_string(n + 6) + " body", 6},
+        {"body", 1},                          {"x body", 1},                    {std::to_string(n) + " body ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ligne);
+        std::vector<std::string> l = lines;
+        l[1] = c.ligne;
+        const std::string text = join(l);
+        FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        ENTITY_LIST list;
+        std::vector<int> places;
+        int lost = -1;
+        ASSERT_TRUE(kit_restore_bodies(f, list, places, lost).ok());
+        std::fclose(f);
+        EXPECT_EQ(lost, c.perdus);
+        ASSERT_EQ(list.count(), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(places[i], i);
+            api_delent(list[i]);
+        }
+    }
+    for (BODY* b : bodies) api_delent(b);
+}
+
 TEST_F(KitFile, NumbersReplacedGiveAnErrorOrASoundBody) {
     std::vector<std::string> lines = lines_of(small_file());
     const char* hostile[] = {"1e308", "-1", "-1e308", "x", "99999999999", "0", "2", "1.5"};
