@@ -133,6 +133,7 @@ struct Membre {
     bool principal = false;   // the binary file, put in its place last
     bool ancien = false;      // the former file is kept beside while the set is put in place
     bool remplace = false;    // renamed over its target
+    int ancien_fd = -1;       // holds the former file while it is replaced, to let it go later
 };
 struct Lot {
     bool ouvert = false;
@@ -808,6 +809,8 @@ void defait_lot()
         }
     }
     if (!lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
+    for (Membre& m : lot.membres)
+        if (m.ancien_fd >= 0) ::close(m.ancien_fd);
     lot.membres.clear();
     lot.ouvert = false;
     errno = e;
@@ -909,6 +912,9 @@ int bin_lot_valide(void)
     // One folder sync makes the new files' names and the kept former files last; from then on a
     // reader finds a file of the set under one name or the other (bin_lot_controle).
     if (ok && !lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
+    // Held, the former files are let go once the set is in place (ferme_plus_tard).
+    if (ok)
+        for (Membre& m : lot.membres) m.ancien_fd = ::open(m.cible.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     // The files beside, then the binary file that records them, and one folder sync for all.
     for (int principal = 0; principal < 2 && ok; ++principal)
         for (Membre& m : lot.membres) {
@@ -922,8 +928,10 @@ int bin_lot_valide(void)
         defait_lot();
         return -1;
     }
-    for (Membre& m : lot.membres)
+    for (Membre& m : lot.membres) {
         if (m.ancien) ::unlink(ancien_de(m.cible).c_str());
+        ferme_plus_tard(m.ancien_fd);
+    }
     lot.membres.clear();
     lot.ouvert = false;
     arret_lot = 0;
