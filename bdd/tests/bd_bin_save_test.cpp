@@ -373,6 +373,44 @@ protected:
             bin_lot_controle(p.c_str(), 1, taille, empreinte);
         }
     }
+    // The new set written in a child killed at its n-th call, for n = 1, 2 ... until a save goes
+    // through: each time the piece file found is the former or the new one and its members,
+    // checked against it, are that set's; then the former set is put back. How many were killed.
+    int tue_a_chaque_appel(const Ensemble& nouveau, bool a_cote, const std::vector<std::string>& avant,
+                           const std::vector<std::string>& apres)
+    {
+        int tues = 0;
+        for (int n = 1; n < 400; ++n) {
+            SCOPED_TRACE(n);
+            std::fflush(nullptr);
+            const pid_t p = ::fork();
+            if (p == 0) {
+                ::setenv("ZV_ARRET_FIC", std::to_string(n).c_str(), 1);
+                ::_exit(ecrit_ensemble(nouveau, a_cote) == 0 ? 0 : 1);
+            }
+            int st = 0;
+            EXPECT_EQ(::waitpid(p, &st, 0), p);
+            EXPECT_TRUE(WIFEXITED(st));
+            const bool fini = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+            if (!fini) {
+                EXPECT_EQ(WEXITSTATUS(st), 86) << "the save ended otherwise than killed";
+            }
+            // The piece file says which set it belongs to; its members are checked against it.
+            const bool nouveau_lu = piece() == apres[2];
+            EXPECT_TRUE(nouveau_lu || piece() == avant[2]);
+            controle(nouveau_lu ? apres : avant);
+            EXPECT_EQ(octets(), nouveau_lu ? apres : avant);
+            if (fini || HasFailure()) break;
+            ++tues;
+            // Back to the former set for the next kill, what the kill left beside it removed.
+            for (const std::string& f : others())
+                if (f != "A.TXT" && f != "B.TXT") fs::remove(dir_.file(f));
+            put(dir_.file("A.TXT").string(), avant[0]);
+            put(dir_.file("B.TXT").string(), avant[1]);
+            put(dir_.file("p.bin").string(), avant[2]);
+        }
+        return tues;
+    }
 };
 
 // A set whose k-th rename fails, for each of its renames (the later ones after a file of the set
@@ -398,37 +436,7 @@ TEST_F(FilesSet, ARenameThatFailsOrAKillBetweenTheRenamesLeavesTheFormerSetWhole
     ASSERT_EQ(ecrit_ensemble(ailleurs.path(), nouveau), 0);
     const std::vector<std::string> apres = octets(ailleurs.path());
     ASSERT_NE(apres, avant);
-    int tues = 0;
-    for (int n = 1; n < 400; ++n) {
-        SCOPED_TRACE(n);
-        std::fflush(nullptr);
-        const pid_t p = ::fork();
-        if (p == 0) {
-            ::setenv("ZV_ARRET_FIC", std::to_string(n).c_str(), 1);
-            ::_exit(ecrit_ensemble(nouveau) == 0 ? 0 : 1);
-        }
-        int st = 0;
-        ASSERT_EQ(::waitpid(p, &st, 0), p);
-        ASSERT_TRUE(WIFEXITED(st));
-        const bool fini = WEXITSTATUS(st) == 0;
-        if (!fini) {
-            ASSERT_EQ(WEXITSTATUS(st), 86) << "the save ended otherwise than killed";
-        }
-        // The piece file says which set it belongs to; its members are checked against it.
-        const bool nouveau_lu = piece() == apres[2];
-        ASSERT_TRUE(nouveau_lu || piece() == avant[2]);
-        controle(nouveau_lu ? apres : avant);
-        EXPECT_EQ(octets(), nouveau_lu ? apres : avant);
-        if (fini) break;
-        ++tues;
-        // Back to the former set for the next kill, what the kill left beside it removed.
-        for (const std::string& f : others())
-            if (f != "A.TXT" && f != "B.TXT") fs::remove(dir_.file(f));
-        put(dir_.file("A.TXT").string(), avant[0]);
-        put(dir_.file("B.TXT").string(), avant[1]);
-        put(dir_.file("p.bin").string(), avant[2]);
-    }
-    EXPECT_GT(tues, 10);
+    EXPECT_GT(tue_a_chaque_appel(nouveau, false, avant, apres), 10);
 }
 
 // A file of the set written by a writer that opens it beside its place is written once, under
@@ -450,40 +458,10 @@ TEST_F(FilesSet, AMemberOpenedBesideIsWrittenOnceUnderTheSetsName)
     ASSERT_EQ(ecrit_ensemble(ailleurs.path(), nouveau, true), 0);
     const std::vector<std::string> apres = octets(ailleurs.path());
     ASSERT_EQ(apres[1], nouveau.b);
-    int tues = 0;
-    for (int n = 1; n < 400; ++n) {
-        SCOPED_TRACE(n);
-        std::fflush(nullptr);
-        const pid_t p = ::fork();
-        if (p == 0) {
-            ::setenv("ZV_ARRET_FIC", std::to_string(n).c_str(), 1);
-            ::_exit(ecrit_ensemble(nouveau, true) == 0 ? 0 : 1);
-        }
-        int st = 0;
-        ASSERT_EQ(::waitpid(p, &st, 0), p);
-        ASSERT_TRUE(WIFEXITED(st));
-        const bool fini = WEXITSTATUS(st) == 0;
-        if (!fini) {
-            ASSERT_EQ(WEXITSTATUS(st), 86) << "the save ended otherwise than killed";
-        }
-        const bool nouveau_lu = piece() == apres[2];
-        ASSERT_TRUE(nouveau_lu || piece() == avant[2]);
-        controle(nouveau_lu ? apres : avant);
-        EXPECT_EQ(octets(), nouveau_lu ? apres : avant);
-        if (fini) {
-            restent = others();
-            std::sort(restent.begin(), restent.end());
-            EXPECT_EQ(restent, (std::vector<std::string>{"A.TXT", "B.TXT"}));
-            break;
-        }
-        ++tues;
-        for (const std::string& f : others())
-            if (f != "A.TXT" && f != "B.TXT") fs::remove(dir_.file(f));
-        put(dir_.file("A.TXT").string(), avant[0]);
-        put(dir_.file("B.TXT").string(), avant[1]);
-        put(dir_.file("p.bin").string(), avant[2]);
-    }
-    EXPECT_GT(tues, 5);
+    EXPECT_GT(tue_a_chaque_appel(nouveau, true, avant, apres), 5);
+    std::vector<std::string> fin = others();
+    std::sort(fin.begin(), fin.end());
+    EXPECT_EQ(fin, (std::vector<std::string>{"A.TXT", "B.TXT"}));
 }
 
 // The set's renames share one folder sync, so after a power cut the new piece file may be there
