@@ -133,6 +133,7 @@ struct Membre {
     bool principal = false;   // the binary file, put in its place last
     bool ancien = false;      // the former file is kept beside while the set is put in place
     bool remplace = false;    // renamed over its target
+    int ancien_fd = -1;       // holds the former file while it is replaced, to let it go later
 };
 struct Lot {
     bool ouvert = false;
@@ -521,23 +522,34 @@ void decoupe(const std::string& adresse, std::string& dossier, std::string& nom)
     }
 }
 
+// The pid of a name written beside `nom` by a process (nom + BIN_SUFFIXE_TEMP + "." + pid + "."
+// + a number), or 0.
+long pid_du_temporaire(const std::string& n, const std::string& nom)
+{
+    const std::string prefixe = nom + BIN_SUFFIXE_TEMP + ".";
+    if (n.compare(0, prefixe.size(), prefixe) != 0) return 0;
+    char* fin = nullptr;
+    const long pid = std::strtol(n.c_str() + prefixe.size(), &fin, 10);
+    return fin && *fin == '.' && pid > 0 ? pid : 0;
+}
+
+// Whether process pid still runs.
+bool en_vie(long pid)
+{
+    return ::kill((pid_t)pid, 0) == 0 || errno != ESRCH;
+}
+
 // Removes the files that saves of `nom` killed part way left in the folder: the former fixed
 // name, and the names of processes that no longer run (or of this one, which has none open).
 void retire_temporaires_perimes(const std::string& dossier, const std::string& nom)
 {
     DIR* d = ::opendir(dossier.c_str());
     if (!d) return;
-    const std::string prefixe = nom + BIN_SUFFIXE_TEMP;
+    const std::string fixe = nom + BIN_SUFFIXE_TEMP;
     while (struct dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n.compare(0, prefixe.size(), prefixe) != 0) continue;
-        bool perime = n.size() == prefixe.size();
-        if (!perime && n[prefixe.size()] == '.') {
-            char* fin = nullptr;
-            long pid = std::strtol(n.c_str() + prefixe.size() + 1, &fin, 10);
-            perime = fin && *fin == '.' && pid > 0 &&
-                     (pid == (long)::getpid() || (::kill((pid_t)pid, 0) != 0 && errno == ESRCH));
-        }
+        const std::string n = e->d_name;
+        const long pid = pid_du_temporaire(n, nom);
+        const bool perime = n == fixe || (pid > 0 && (pid == (long)::getpid() || !en_vie(pid)));
         if (perime) ::unlinkat(::dirfd(d), n.c_str(), 0);
     }
     ::closedir(d);
@@ -625,9 +637,14 @@ namespace {
 
 struct FluxACote {
     FILE* flux;
-    std::string temp, cible;
+    std::string temp, cible;  // temp empty: a file of a set, written under its own name
 };
 std::vector<FluxACote> flux_a_cote;
+
+bool membre_du_lot(const std::string& adresse)
+{
+    return lot.ouvert && std::any_of(lot.membres.begin(), lot.membres.end(), [&](const Membre& m) { return m.temp == adresse; });
+}
 
 }  // namespace
 
@@ -635,6 +652,14 @@ FILE* bin_ouvre_a_cote(const char* repertoire, const char* nom)
 {
     char adresse[TAILLE_ADRESSE_FIC];
     if (!nom || !nom[0] || compose_adresse_fichier(repertoire, nom, adresse) != 0) return nullptr;
+    // A file of the set being written is already beside its place: the set syncs and renames it.
+    if (membre_du_lot(adresse)) {
+        const int fd = ::open(adresse, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        FILE* flux = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (!flux && fd >= 0) ::close(fd);
+        if (flux) flux_a_cote.push_back({flux, {}, adresse});
+        return flux;
+    }
     FIC_BIN t;
     const int fd = cree_temporaire(&t, adresse);
     if (fd < 0) return nullptr;
@@ -654,6 +679,11 @@ int bin_ferme_a_cote(FILE* flux, int garde)
     if (!flux || k == flux_a_cote.end()) return -1;
     const FluxACote a = *k;
     flux_a_cote.erase(k);
+    if (a.temp.empty()) {
+        bool ok = garde && std::fflush(flux) == 0 && !std::ferror(flux);
+        ok = std::fclose(flux) == 0 && ok;
+        return ok ? 0 : -1;
+    }
     bool ok = garde && std::fflush(flux) == 0 && !std::ferror(flux) && !panne(BIN_APPEL_SYNC) && ::fsync(::fileno(flux)) == 0;
     ok = std::fclose(flux) == 0 && ok;
     ok = ok && !panne(BIN_APPEL_RENOMMAGE) && ::rename(a.temp.c_str(), a.cible.c_str()) == 0;
@@ -779,6 +809,8 @@ void defait_lot()
         }
     }
     if (!lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
+    for (Membre& m : lot.membres)
+        if (m.ancien_fd >= 0) ::close(m.ancien_fd);
     lot.membres.clear();
     lot.ouvert = false;
     errno = e;
@@ -877,23 +909,29 @@ int bin_lot_valide(void)
         if (panne(BIN_APPEL_LIEN) || ::link(m.cible.c_str(), a.c_str()) != 0) note_echec(m.cible, errno), ok = false;
         else m.ancien = true;
     }
+    // One folder sync makes the new files' names and the kept former files last; from then on a
+    // reader finds a file of the set under one name or the other (bin_lot_controle).
     if (ok && !lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
-    // The files beside, then the binary file that records them.
-    for (int principal = 0; principal < 2 && ok; ++principal) {
+    // Held, the former files are let go once the set is in place (ferme_plus_tard).
+    if (ok)
+        for (Membre& m : lot.membres) m.ancien_fd = ::open(m.cible.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    // The files beside, then the binary file that records them, and one folder sync for all.
+    for (int principal = 0; principal < 2 && ok; ++principal)
         for (Membre& m : lot.membres) {
             if (!ok) break;
             if (m.principal != (principal == 1)) continue;
             if (panne(BIN_APPEL_RENOMMAGE) || ::rename(m.temp.c_str(), m.cible.c_str()) != 0) note_echec(m.cible, errno), ok = false;
             else m.remplace = true;
         }
-        if (ok && !lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
-    }
+    if (ok && !lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
     if (!ok) {
         defait_lot();
         return -1;
     }
-    for (Membre& m : lot.membres)
+    for (Membre& m : lot.membres) {
         if (m.ancien) ::unlink(ancien_de(m.cible).c_str());
+        ferme_plus_tard(m.ancien_fd);
+    }
     lot.membres.clear();
     lot.ouvert = false;
     arret_lot = 0;
@@ -941,6 +979,34 @@ int bin_empreinte(const char* adresse, int64_t* taille, uint64_t* empreinte)
     return 0;
 }
 
+namespace {
+
+// The file a save that no longer runs wrote beside `adresse` with these size and fingerprint,
+// or "".
+std::string temporaire_du_lot(const std::string& adresse, int64_t taille, uint64_t empreinte)
+{
+    std::string dossier, nom;
+    decoupe(adresse, dossier, nom);
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return {};
+    std::string trouve;
+    while (struct dirent* e = ::readdir(d)) {
+        const long pid = pid_du_temporaire(e->d_name, nom);
+        if (pid == 0 || pid == (long)::getpid() || en_vie(pid)) continue;
+        const std::string t = dossier + "/" + e->d_name;
+        int64_t tt = 0;
+        uint64_t et = 0;
+        if (bin_empreinte(t.c_str(), &tt, &et) == 0 && tt == taille && et == empreinte) {
+            trouve = t;
+            break;
+        }
+    }
+    ::closedir(d);
+    return trouve;
+}
+
+}  // namespace
+
 int bin_lot_controle(const char* adresse, int connu, int64_t taille, uint64_t empreinte)
 {
     int64_t t = 0;
@@ -958,7 +1024,14 @@ int bin_lot_controle(const char* adresse, int connu, int64_t taille, uint64_t em
         synchronise_dossier(adresse);
         return 1;
     }
-    return connu ? -1 : 0;
+    if (!connu) return 0;
+    // The binary file is the new one and this file's rename did not last: the new file is still
+    // under the name its save gave it.
+    const std::string nouveau = temporaire_du_lot(adresse, taille, empreinte);
+    if (nouveau.empty() || ::rename(nouveau.c_str(), adresse) != 0) return -1;
+    ::unlink(a.c_str());
+    synchronise_dossier(adresse);
+    return 1;
 }
 
 int bin_panne_ecriture(int32_t octets)

@@ -71,7 +71,8 @@ FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode);
 // A stream written beside directory/name as mode 1 writes (the name below, the former file's
 // permissions), opened "w+"; null when it cannot be made. bin_ferme_a_cote closes it: when
 // `garde` and every write, the sync and the close held, the file takes the name's place (0);
-// else it is removed and the former file stays as it was (-1).
+// else it is removed and the former file stays as it was (-1). A name a set gave
+// (bin_lot_temporaire) is written directly, and the set syncs and renames it.
 FILE* bin_ouvre_a_cote(const char* repertoire, const char* nom);
 int bin_ferme_a_cote(FILE* flux, int garde);
 // Syncs the closed file `temp`, renames it over `cible` and makes the rename durable: 0, or -1
@@ -89,9 +90,10 @@ int bin_open_fic(const char* repertoire, const char* nom, int mode);
 // bin_lot_ouvre and bin_lot_valide, a binary file written beside is synced and closed by
 // bin_close_fic but put in its place only by bin_lot_valide, last; the other files of the set
 // are written under names bin_lot_temporaire gives. bin_lot_valide syncs them, keeps each former
-// file under its name + BIN_SUFFIXE_ANCIEN, renames the others, then the binary file, and
-// removes the former files: a reader that finds a file of the set unlike what the binary file
-// records of it puts the former one back (bin_lot_controle). A set that fails, or is given up
+// file under its name + BIN_SUFFIXE_ANCIEN, syncs the folder, renames the others, then the
+// binary file, syncs the folder and removes the former files: a reader that finds a file of the
+// set unlike what the binary file records of it puts back the former one, or takes the new one
+// still beside it (bin_lot_controle). A set that fails, or is given up
 // (bin_lot_abandonne), leaves every former file as it was and no file written beside.
 // In a set, the variable ZV_ARRET_FIC=n ends the process at its n-th system call (tests).
 #define BIN_SUFFIXE_ANCIEN ".~anc"
@@ -114,7 +116,8 @@ int bin_empreinte(const char* adresse, int64_t* taille, uint64_t* empreinte);
 // A file of a set as a reader finds it, given what the binary file records of it (`connu` 0
 // when it records nothing): 0 when it is the one recorded (a former file kept beside is then
 // removed), 1 when the former file kept beside was the one recorded, or nothing is recorded, and
-// it was put back in its place, -1 when neither is the file recorded.
+// it was put back in its place (or the recorded one a save that no longer runs left beside it),
+// -1 when none is the file recorded.
 int bin_lot_controle(const char* adresse, int connu, int64_t taille, uint64_t empreinte);
 // Writes what the buffer holds and closes the current binary file. 0 when every byte reached
 // the file (and, for a file written beside, it was synced to the disk and renamed over the

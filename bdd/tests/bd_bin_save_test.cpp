@@ -2,6 +2,8 @@
 // name, saves killed part way, and a failure of every system call of the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -319,20 +321,26 @@ struct Ensemble {
 class FilesSet : public FilesSave {
 protected:
     // The set written in folder d through the set's calls: 0 when it was put in place.
-    int ecrit_ensemble(const Ensemble& e) { return ecrit_ensemble(dir_.path(), e); }
-    static int ecrit_ensemble(const fs::path& d, const Ensemble& e)
+    // With `a_cote`, B.TXT is written as the writers that open their file beside do it
+    // (bin_ouvre_a_cote, bin_ferme_a_cote), given `garde`.
+    int ecrit_ensemble(const Ensemble& e, bool a_cote = false, bool garde = true)
+    {
+        return ecrit_ensemble(dir_.path(), e, a_cote, garde);
+    }
+    static int ecrit_ensemble(const fs::path& d, const Ensemble& e, bool a_cote = false, bool garde = true)
     {
         if (bin_lot_ouvre() != 0) return -1;
         for (const auto& [nom, texte] : {std::pair<const char*, const std::string*>{"A.TXT", &e.a}, {"B.TXT", &e.b}}) {
             char temp[256];
             FILE* f = nullptr;
+            const bool par_a_cote = a_cote && std::string(nom) == "B.TXT";
             if (bin_lot_temporaire(d.c_str(), nom, temp, int(sizeof temp)) != 0 ||
-                ftext_open(&f, d.c_str(), temp, MODE_FIC_W) != 0) {
+                (par_a_cote ? !(f = bin_ouvre_a_cote(d.c_str(), temp)) : ftext_open(&f, d.c_str(), temp, MODE_FIC_W) != 0)) {
                 bin_lot_abandonne();
                 return -1;
             }
             std::fputs(texte->c_str(), f);
-            if (ftext_close(f) != 0) {
+            if ((par_a_cote ? bin_ferme_a_cote(f, garde) : ftext_close(f)) != 0) {
                 bin_lot_abandonne();
                 return -1;
             }
@@ -365,6 +373,44 @@ protected:
             bin_lot_controle(p.c_str(), 1, taille, empreinte);
         }
     }
+    // The new set written in a child killed at its n-th call, for n = 1, 2 ... until a save goes
+    // through: each time the piece file found is the former or the new one and its members,
+    // checked against it, are that set's; then the former set is put back. How many were killed.
+    int tue_a_chaque_appel(const Ensemble& nouveau, bool a_cote, const std::vector<std::string>& avant,
+                           const std::vector<std::string>& apres)
+    {
+        int tues = 0;
+        for (int n = 1; n < 400; ++n) {
+            SCOPED_TRACE(n);
+            std::fflush(nullptr);
+            const pid_t p = ::fork();
+            if (p == 0) {
+                ::setenv("ZV_ARRET_FIC", std::to_string(n).c_str(), 1);
+                ::_exit(ecrit_ensemble(nouveau, a_cote) == 0 ? 0 : 1);
+            }
+            int st = 0;
+            EXPECT_EQ(::waitpid(p, &st, 0), p);
+            EXPECT_TRUE(WIFEXITED(st));
+            const bool fini = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+            if (!fini) {
+                EXPECT_EQ(WEXITSTATUS(st), 86) << "the save ended otherwise than killed";
+            }
+            // The piece file says which set it belongs to; its members are checked against it.
+            const bool nouveau_lu = piece() == apres[2];
+            EXPECT_TRUE(nouveau_lu || piece() == avant[2]);
+            controle(nouveau_lu ? apres : avant);
+            EXPECT_EQ(octets(), nouveau_lu ? apres : avant);
+            if (fini || HasFailure()) break;
+            ++tues;
+            // Back to the former set for the next kill, what the kill left beside it removed.
+            for (const std::string& f : others())
+                if (f != "A.TXT" && f != "B.TXT") fs::remove(dir_.file(f));
+            put(dir_.file("A.TXT").string(), avant[0]);
+            put(dir_.file("B.TXT").string(), avant[1]);
+            put(dir_.file("p.bin").string(), avant[2]);
+        }
+        return tues;
+    }
 };
 
 // A set whose k-th rename fails, for each of its renames (the later ones after a file of the set
@@ -390,37 +436,93 @@ TEST_F(FilesSet, ARenameThatFailsOrAKillBetweenTheRenamesLeavesTheFormerSetWhole
     ASSERT_EQ(ecrit_ensemble(ailleurs.path(), nouveau), 0);
     const std::vector<std::string> apres = octets(ailleurs.path());
     ASSERT_NE(apres, avant);
-    int tues = 0;
-    for (int n = 1; n < 400; ++n) {
-        SCOPED_TRACE(n);
-        std::fflush(nullptr);
-        const pid_t p = ::fork();
-        if (p == 0) {
-            ::setenv("ZV_ARRET_FIC", std::to_string(n).c_str(), 1);
-            ::_exit(ecrit_ensemble(nouveau) == 0 ? 0 : 1);
-        }
-        int st = 0;
-        ASSERT_EQ(::waitpid(p, &st, 0), p);
-        ASSERT_TRUE(WIFEXITED(st));
-        const bool fini = WEXITSTATUS(st) == 0;
-        if (!fini) {
-            ASSERT_EQ(WEXITSTATUS(st), 86) << "the save ended otherwise than killed";
-        }
-        // The piece file says which set it belongs to; its members are checked against it.
-        const bool nouveau_lu = piece() == apres[2];
-        ASSERT_TRUE(nouveau_lu || piece() == avant[2]);
-        controle(nouveau_lu ? apres : avant);
-        EXPECT_EQ(octets(), nouveau_lu ? apres : avant);
-        if (fini) break;
-        ++tues;
-        // Back to the former set for the next kill, what the kill left beside it removed.
-        for (const std::string& f : others())
-            if (f != "A.TXT" && f != "B.TXT") fs::remove(dir_.file(f));
-        put(dir_.file("A.TXT").string(), avant[0]);
-        put(dir_.file("B.TXT").string(), avant[1]);
-        put(dir_.file("p.bin").string(), avant[2]);
+    EXPECT_GT(tue_a_chaque_appel(nouveau, false, avant, apres), 10);
+}
+
+// A file of the set written by a writer that opens it beside its place is written once, under
+// the name the set gave it: nothing else beside, and the set put in place whole. Killed at each
+// call the set is the former or the new one; a writer that gives up fails the whole set.
+TEST_F(FilesSet, AMemberOpenedBesideIsWrittenOnceUnderTheSetsName)
+{
+    const Ensemble ancien{"former A\n", "former B\n"}, nouveau{"new A, longer\n", "new B, longer\n"};
+    ASSERT_EQ(ecrit_ensemble(ancien, true), 0);
+    EXPECT_EQ(zvtest::read_file(dir_.file("B.TXT")), ancien.b);
+    const std::vector<std::string> avant = octets();
+    add_elements(10);
+    EXPECT_NE(ecrit_ensemble(nouveau, true, false), 0);
+    EXPECT_EQ(octets(), avant);
+    std::vector<std::string> restent = others();
+    std::sort(restent.begin(), restent.end());
+    EXPECT_EQ(restent, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    zvtest::TempDir ailleurs;
+    ASSERT_EQ(ecrit_ensemble(ailleurs.path(), nouveau, true), 0);
+    const std::vector<std::string> apres = octets(ailleurs.path());
+    ASSERT_EQ(apres[1], nouveau.b);
+    EXPECT_GT(tue_a_chaque_appel(nouveau, true, avant, apres), 5);
+    std::vector<std::string> fin = others();
+    std::sort(fin.begin(), fin.end());
+    EXPECT_EQ(fin, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+}
+
+// The set's renames share one folder sync, so after a power cut the new piece file may be there
+// with a member whose rename did not last: the new member is still under the name its save gave
+// it. A reader takes it only from a save that no longer runs and only with the bytes the piece
+// file records; otherwise the folder stays as it is.
+TEST_F(FilesSet, AReaderTakesTheNewMemberItsSaveLeftUnderTheNameBeside)
+{
+    const Ensemble ancien{"former A\n", "former B\n"}, nouveau{"new A, longer\n", "new B, longer\n"};
+    ASSERT_EQ(ecrit_ensemble(ancien), 0);
+    const std::vector<std::string> avant = octets();
+    add_elements(10);
+    zvtest::TempDir ailleurs;
+    ASSERT_EQ(ecrit_ensemble(ailleurs.path(), nouveau), 0);
+    const std::vector<std::string> apres = octets(ailleurs.path());
+    // A process that has ended, and one that runs until the end of the test.
+    const pid_t fini = ::fork();
+    if (fini == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(fini, nullptr, 0), fini);
+    const pid_t vivant = ::fork();
+    if (vivant == 0) {
+        ::pause();
+        ::_exit(0);
     }
-    EXPECT_GT(tues, 10);
+    struct Cas {
+        const char* quoi;
+        pid_t ecrivain;
+        std::string octets;
+        bool repris;
+    };
+    const Cas cas[] = {
+        {"a save that ended, the recorded bytes", fini, apres[0], true},
+        {"a save that ended, other bytes", fini, nouveau.a + "x", false},
+        {"a save that runs, the recorded bytes", vivant, apres[0], false},
+        {"this process, the recorded bytes", ::getpid(), apres[0], false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        for (const std::string& f : others()) fs::remove(dir_.file(f));
+        put(dir_.file("A.TXT").string(), avant[0]);
+        put(dir_.file("A.TXT" BIN_SUFFIXE_ANCIEN).string(), avant[0]);
+        const std::string beside = std::string("A.TXT") + BIN_SUFFIXE_TEMP + "." + std::to_string(c.ecrivain) + ".4242";
+        put(dir_.file(beside).string(), c.octets);
+        put(dir_.file("B.TXT").string(), apres[1]);
+        put(dir_.file("p.bin").string(), apres[2]);
+        std::vector<std::string> noms = others();
+        std::sort(noms.begin(), noms.end());
+        controle(apres);
+        std::vector<std::string> restent = others();
+        std::sort(restent.begin(), restent.end());
+        if (c.repris) {
+            EXPECT_EQ(octets(), apres);
+            EXPECT_EQ(restent, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+        } else {
+            EXPECT_EQ(octets(), (std::vector<std::string>{avant[0], apres[1], apres[2]}));
+            EXPECT_EQ(restent, noms);
+            EXPECT_EQ(zvtest::read_file(dir_.file(beside)), c.octets);
+        }
+    }
+    ::kill(vivant, SIGKILL);
+    ::waitpid(vivant, nullptr, 0);
 }
 
 }  // namespace

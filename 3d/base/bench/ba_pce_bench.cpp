@@ -1,6 +1,7 @@
 // A piece of 100,000 elements saved and read back as the modeller does it (header record, annex
 // names, solids, then a compaction), against the database's own binary write and read of the same
-// header and body.
+// header and body; the save and open of 10,000 to 1,000,000 elements against a crash-safe write
+// and read of the same files.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "ba_dem.h"
@@ -30,20 +33,24 @@ constexpr int PREMIER = 12;
 
 struct Piece {
     std::filesystem::path dir;
+    int nb = NB_ELEMENTS;
     bool ok = false;
-    Piece()
+    explicit Piece(int n) : nb(n)
     {
         dir = std::filesystem::path("/tmp") / ("zvpb" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         FILE* f = std::fopen((dir / "INI_MBDD.MAX").c_str(), "w");
-        std::fprintf(f, "MAXLOC 64000000\nMAXBOC 200\nMAXELT %d\n", 2 * NB_ELEMENTS + 100);
+        std::fprintf(f, "MAXLOC %lld\nMAXBOC 200\nMAXELT %d\n", std::min(128000000LL, 64000000LL + 64LL * nb), 2 * nb + 100);
         std::fclose(f);
         setenv("ZZCUR", dir.c_str(), 1);
         // The solid modeller is started as the program's start-up does: the piece's solids
         // cannot be written before.
-        ok = ouvre_acis() == 0;
+        static const bool acis = ouvre_acis() == 0;
+        ok = acis;
         ouvre();
-        for (int i = 0; i < NB_ELEMENTS; ++i) {
+        if (!ok)
+            return;
+        for (int i = 0; i < nb; ++i) {
             const int n = aj_bdd_elt();
             e_type(2, n);
             double p[6] = {i * 1.0, i * 2.0, 0.5, i * 1.0 + 10, i * 2.0 - 3, 1.25};
@@ -55,7 +62,8 @@ struct Piece {
     {
         // The display benchmarks' caches went with the database this one replaces.
         zvtest::oublie_tables_allocateur();
-        ouvre_alloue_bdd(dir.c_str());
+        if (ouvre_alloue_bdd(dir.c_str()) != 0)
+            ok = false;
         alloue_init(nullptr);
         int genre = 0;
         // The directory warnings of the start values are not the benchmark's output.
@@ -85,18 +93,24 @@ struct Piece {
     }
 };
 
-Piece& piece()
+// The piece of nb elements (one at a time; 0: the current one, or NB_ELEMENTS).
+Piece& piece(int nb = 0)
 {
-    static Piece p;
-    return p;
+    static std::unique_ptr<Piece> p;
+    if (!p || (nb && p->nb != nb)) {
+        p.reset();
+        p = std::make_unique<Piece>(nb ? nb : NB_ELEMENTS);
+    }
+    return *p;
 }
 
 // The piece's elements, read after the first element premier.
 bool entiere(int premier = PREMIER)
 {
-    if (dernier_elt() != premier - 1 + NB_ELEMENTS)
+    const int nb = piece().nb;
+    if (dernier_elt() != premier - 1 + nb)
         return false;
-    for (int i = 0; i < NB_ELEMENTS; i += 97) {
+    for (int i = 0; i < nb; i += 97) {
         const int n = premier + i;
         double p[6] = {};
         int32_t nb = 2;
@@ -110,7 +124,7 @@ void BM_PieceSaveAndRead(benchmark::State& state)
 {
     Piece& p = piece();
     if (!p.ok) {
-        state.SkipWithError("the solid modeller did not start");
+        state.SkipWithError("the solid modeller or the database did not start");
         return;
     }
     for (auto _ : state) {
@@ -136,7 +150,7 @@ void BM_DatabaseBinaryWriteAndRead(benchmark::State& state)
 {
     Piece& p = piece();
     if (!p.ok) {
-        state.SkipWithError("the solid modeller did not start");
+        state.SkipWithError("the solid modeller or the database did not start");
         return;
     }
     for (auto _ : state) {
@@ -180,59 +194,78 @@ std::string contenu(const std::filesystem::path& f)
     return s;
 }
 
+// The files of the piece's set as the program's last save left them, by their suffix.
+using Fichiers = std::map<std::string, std::string>;
+Fichiers fichiers_du_lot(const std::filesystem::path& dir)
+{
+    Fichiers f;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("PIECE.", 0) == 0 && n.find('~') == std::string::npos)
+            f[n.substr(5)] = contenu(e.path());
+    }
+    return f;
+}
+
 // The save as the save command makes it, then the open as the open command makes it: the
 // database emptied and opened again (suppression_bdd), then the piece read. The wall-clock
-// milliseconds, negative when the piece read is not the one saved; *octets gets the file.
-double sauve_ouvre(Piece& p, std::string* octets)
+// milliseconds, negative when the piece read is not the one saved; *octets gets the files.
+double sauve_ouvre(Piece& p, Fichiers* octets)
 {
     const double m0 = mur_ms();
     if (ecrit_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", "") != 1)
         return -1;
     const double m1 = mur_ms();
-    *octets = contenu(p.dir / "PIECE.ZOR");
+    *octets = fichiers_du_lot(p.dir);
     const double m2 = mur_ms();
     suppression_bdd();
     const int premier = dernier_elt() + 1;
     char lu[256];
     const int r = lire_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", lu);
     const double m3 = mur_ms();
-    return !octets->empty() && r == 1 && entiere(premier) ? (m1 - m0) + (m3 - m2) : -1;
+    return octets->count(".ZOR") && r == 1 && entiere(premier) ? (m1 - m0) + (m3 - m2) : -1;
 }
 
-// The same bytes written crash-safe (a temporary file, written, synced, renamed over the file,
-// the folder synced) and read back whole, checked.
-double ecrit_lit_sur(const std::filesystem::path& dir, const std::string& octets, std::string& lus)
+// The same files written crash-safe the plain way (each under a temporary name, written, synced
+// and renamed over its file, then the folder synced once) and read back whole, checked.
+double ecrit_lit_sur(const std::filesystem::path& dir, const Fichiers& octets)
 {
-    const auto temp = dir / "PLAIN.ZOR.tmp", fichier = dir / "PLAIN.ZOR";
     const double m0 = mur_ms();
-    const int f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = f >= 0 && ::write(f, octets.data(), octets.size()) == ssize_t(octets.size()) && ::fsync(f) == 0;
-    ok = f >= 0 && ::close(f) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), fichier.c_str()) == 0;
+    bool ok = true;
+    for (const auto& [suffixe, o] : octets) {
+        const auto temp = dir / ("PLAIN" + suffixe + ".tmp"), fichier = dir / ("PLAIN" + suffixe);
+        const int f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ok = ok && f >= 0 && ::write(f, o.data(), o.size()) == ssize_t(o.size()) && ::fsync(f) == 0;
+        ok = f >= 0 && ::close(f) == 0 && ok;
+        ok = ok && std::rename(temp.c_str(), fichier.c_str()) == 0;
+    }
     const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     ok = ok && d >= 0 && ::fsync(d) == 0;
     if (d >= 0)
         ::close(d);
-    const int g = ::open(fichier.c_str(), O_RDONLY);
-    ok = ok && g >= 0 && ::read(g, lus.data(), lus.size()) == ssize_t(lus.size());
-    if (g >= 0)
-        ::close(g);
+    for (const auto& [suffixe, o] : octets) {
+        std::string lus(o.size(), '\0');
+        const int g = ::open((dir / ("PLAIN" + suffixe)).c_str(), O_RDONLY);
+        ok = ok && g >= 0 && ::read(g, lus.data(), lus.size()) == ssize_t(lus.size()) && lus == o;
+        if (g >= 0)
+            ::close(g);
+    }
     const double m1 = mur_ms();
-    return ok && lus == octets ? m1 - m0 : -1;
+    return ok ? m1 - m0 : -1;
 }
 
 // Both in turn in the same run: the best wall-clock time of each and their ratio (the program's
-// save and open over the crash-safe write and read of the same bytes).
+// save and open over the crash-safe write and read of the same files), for range(0) elements.
 void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
 {
-    Piece& p = piece();
+    Piece& p = piece(int(state.range(0)));
     if (!p.ok) {
-        state.SkipWithError("the solid modeller did not start");
+        state.SkipWithError("the solid modeller or the database did not start");
         return;
     }
     // Once saved and opened first, the piece holds the view planes that emptying the database
     // makes: from then on each open gives the same piece.
-    std::string octets;
+    Fichiers octets;
     if (sauve_ouvre(p, &octets) < 0) {
         state.SkipWithError("first save and open");
         return;
@@ -242,9 +275,8 @@ void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
     for (auto _ : state) {
         for (int k = 0; k < 2; k++) {
             const bool plain = (k + tour) % 2 == 1;
-            std::string lus(octets.size(), '\0');
-            // The plain run writes the bytes of the program's last save.
-            const double t = plain ? ecrit_lit_sur(p.dir, octets, lus) : sauve_ouvre(p, &octets);
+            // The plain run writes the files of the program's last save.
+            const double t = plain ? ecrit_lit_sur(p.dir, octets) : sauve_ouvre(p, &octets);
             if (t < 0) {
                 state.SkipWithError(plain ? "plain write or read" : "the piece came back changed");
                 return;
@@ -254,12 +286,21 @@ void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
         }
         tour++;
     }
+    double taille = 0;
+    for (const auto& f : octets)
+        taille += double(f.second.size());
     state.counters["program_ms"] = programme;
     state.counters["crash_safe_ms"] = simple;
     state.counters["ratio"] = programme / simple;
-    state.counters["bytes"] = double(octets.size());
+    state.counters["bytes"] = taille;
+    state.counters["files"] = double(octets.size());
     state.SetLabel("best wall-clock time of each, run alternately");
 }
-BENCHMARK(BM_SaveOpenAgainstCrashSafeWriteRead)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_SaveOpenAgainstCrashSafeWriteRead)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 }  // namespace
