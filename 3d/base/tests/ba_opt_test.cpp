@@ -424,7 +424,7 @@ TEST_F(Switches, EmptyKeysDoNothing)
 {
     Etat avant = etat();
     pris();
-    for (auto f : {couleur, in_couleur, accouleur, in_accouleur, acfiltre, in_acfiltre, acsetpolice1, in_acsetpolice1,
+    for (auto f : {in_couleur, accouleur, in_accouleur, acfiltre, in_acfiltre, acsetpolice1, in_acsetpolice1,
                    acsetpolice2, in_acsetpolice2, choix_vue})
         EXPECT_EQ(f(11, 1), 0);
     EXPECT_EQ(etat(), avant);

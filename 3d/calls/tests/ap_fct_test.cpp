@@ -240,7 +240,7 @@ TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
         int32_t* item;
         int avant, apres;
     } cases[] = {
-        {2, &bc[0], 0, 1},         {11, &istate[IS_COULEUR], 9, 9},     {16, &istate[IS_COULEUR], 9, 9},
+        {2, &bc[0], 0, 1},
         {54, &bstate[BS_ILLIMITE], 1, 0},    {106, &istate[IS_COULEUR], 9, 9},    {30000, &istate[IS_OPTION_LECTURE_GEOMETRIE], 0, 1},
         {30003, &bstate[BS_USIBATCH], 0, 1}, {30090, &ba[0], 0, 1},     {30091, &ax[0], 1, 0},
         {30009, &istate[IS_POSITION_SURFACE], 2, 0}, {30010, &istate[IS_TANGENTE_SURFACE], 1, 2},

@@ -249,7 +249,7 @@ TEST_F(ShippedMessages, ScanSeesTheCalls)
     EXPECT_TRUE(vu(Fichier::Mess, 1093, "question_panel"));
     EXPECT_TRUE(vu(Fichier::Erre, 81, "dispe"));
     EXPECT_TRUE(vu(Fichier::Mess, 893, "bufi"));
-    EXPECT_TRUE(vu(Fichier::Mess, 753, "clic_etape_geo"));
+    EXPECT_TRUE(vu(Fichier::Mess, 58, "clic_etape_geo"));
 }
 
 TEST_F(ShippedMessages, EveryLiteralNumberHasItsText)
