@@ -2,7 +2,7 @@
 #include "internal/kit_attrib.h"
 #include "kit_boolean.h"
 
-#include <BOPAlgo_ArgumentAnalyzer.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <BOPAlgo_CellsBuilder.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -13,6 +13,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass3d_SolidExplorer.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -253,6 +254,19 @@ bool boolean_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE t
     return run(cut, blank, tool) && take(cut, !solid_blank);
 }
 
+// The parameters of a vertex on a face: its point record on the face, or where its point
+// projects on the surface when it has none (a vertex two lumps share at a point contact).
+bool parameters_on(const TopoDS_Vertex& v, const TopoDS_Face& face, gp_Pnt2d& uv) {
+    try {
+        uv = BRep_Tool::Parameters(v, face);
+        return true;
+    } catch (const Standard_Failure&) {
+    }
+    ShapeAnalysis_Surface surface(BRep_Tool::Surface(face));
+    uv = surface.ValueOfUV(BRep_Tool::Pnt(v), BRep_Tool::Tolerance(v));
+    return surface.Gap() <= 10 * BRep_Tool::Tolerance(v);
+}
+
 // Whether solid b holds, just under the surface of a, a point of a vertex they share: two
 // solids that only touch there have none; two that cross, where the kernel merged their
 // surfaces into one point, have one.
@@ -263,8 +277,8 @@ bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Verte
         const TopoDS_Face& face = TopoDS::Face(f.Current());
         bool on = false;
         for (TopExp_Explorer w(face, TopAbs_VERTEX); w.More() && !on; w.Next()) on = w.Current().IsSame(v);
-        if (!on) continue;
-        const gp_Pnt2d uv = BRep_Tool::Parameters(v, face);
+        gp_Pnt2d uv;
+        if (!on || !parameters_on(v, face, uv)) continue;
         BRepLProp_SLProps props(BRepAdaptor_Surface(face), uv.X(), uv.Y(), 1, 1e-9);
         if (!props.IsNormalDefined()) continue;
         gp_Vec n(props.Normal());
@@ -275,9 +289,9 @@ bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Verte
     return false;
 }
 
-// Whether two solids have a common part of some volume, the kernel run in a frame turned about
-// a skew axis (where it meets their surfaces at other places than in theirs).
-bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+// The volume of the common part of two solids, the kernel run in a frame turned about a skew
+// axis (where it meets their surfaces at other places than in theirs); negative when it fails.
+double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(0.37, -0.21, 0.13), gp_Dir(0.48, 0.6, 0.64)), 0.7);
     const TopLoc_Location there(turn);
@@ -286,11 +300,10 @@ bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     common.SetTools(list_of(b.Moved(there)));
     common.SetRunParallel(false);
     common.Build();
-    if (!common.IsDone() || common.HasErrors()) return true;
+    if (!common.IsDone() || common.HasErrors()) return -1;
     GProp_GProps p;
     BRepGProp::VolumeProperties(common.Shape(), p);
-    const double tolerance = std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
-    return std::fabs(p.Mass()) > tolerance * tolerance * tolerance;
+    return std::fabs(p.Mass());
 }
 
 bool clean(const BRepCheck_ListOfStatus& statuses) {
@@ -375,8 +388,15 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
 }
 
 // The kernel's analysis of a result, over what the Boolean made or changed: faces that come
-// unchanged from an operand are not checked again, nor solids that come whole from one.
+// unchanged from an operand are not checked again, but every solid and shell is, and a lump
+// made only of the operands' faces (which the kernel may glue wrongly) is analysed whole.
 bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& operands, bool geometry) {
+    // Whether every face of a lump comes from an operand.
+    auto from_operands = [&](const TopoDS_Shape& lump) {
+        for (TopExp_Explorer f(lump, TopAbs_FACE); f.More(); f.Next())
+            if (!operands.Contains(f.Current())) return false;
+        return true;
+    };
     // The faces of few holes in one analysis, which meets the edges they share once.
     BRep_Builder b;
     TopoDS_Compound plain;
@@ -404,7 +424,10 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
         const TopoDS_Shape& solid = s.Current();
         TopExp::MapShapes(solid, TopAbs_SHELL, in_solids);
-        if (operands.Contains(solid)) continue;
+        if (from_operands(solid)) {
+            if (!BRepCheck_Analyzer(solid, geometry).IsValid()) return false;
+            continue;
+        }
         Handle(BRepCheck_Solid) own = new BRepCheck_Solid(TopoDS::Solid(solid));
         if (!clean(own->Status())) return false;
         for (TopoDS_Iterator it(solid); it.More(); it.Next()) {
@@ -415,7 +438,11 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
         }
     }
     for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
-        if (in_solids.Contains(s.Current()) || operands.Contains(s.Current())) continue;
+        if (in_solids.Contains(s.Current())) continue;
+        if (from_operands(s.Current())) {
+            if (!BRepCheck_Analyzer(s.Current(), geometry).IsValid()) return false;
+            continue;
+        }
         Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(s.Current()));
         if (!clean(shell->Status())) return false;
     }
@@ -430,10 +457,6 @@ TopTools_IndexedMapOfShape parts_of(const TopoDS_Shape& blank, const TopoDS_Shap
     return parts;
 }
 
-// Whether a result is a body the kit can hand back: for a union, valid and without two solids
-// that cross (among the solids whose boxes meet: the kernel's self-interference check, a look
-// under the surface at each vertex two solids share, and the distance between two that share
-// nothing, which a union leaves apart); for the other Booleans, of sound topology.
 // Whether two solids that share nothing, of boxes box_a and box_b, are apart by more than twice
 // the tolerance, told cheaply: the boxes of their faces' surfaces over a grid of each face's
 // parameters apart pair by pair (so that their boundaries do not meet), and no shell of either
@@ -501,88 +524,276 @@ bool clearly_apart(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
     return outside(a, b, wide_b) && outside(b, a, wide_a);
 }
 
-bool sound(const TopoDS_Shape& shape, BOOL_TYPE type, const TopTools_IndexedMapOfShape& operands) {
-    if (shape.IsNull()) return false;
-    // A non-regular union keeps every cell it makes, and sheets and wires come as the kernel
-    // cuts them: solids are checked, their topology always, their geometry too where lumps may
-    // overlap. Lumps that overlap come of a union that missed where its operands meet: a split,
-    // a subtraction or an intersection makes lumps of one operand's inside.
-    if (type == NONREG_UNION || !has_solid(shape)) return true;
-    if (type != UNION) return made_sound(shape, operands, false);
-    std::vector<TopoDS_Shape> solids;
-    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) solids.push_back(e.Current());
-    if (solids.size() < 2) return made_sound(shape, operands, false);
-    if (!made_sound(shape, operands, true)) return false;
-    std::vector<Bnd_Box> boxes(solids.size());
-    for (std::size_t i = 0; i < solids.size(); ++i) BRepBndLib::Add(solids[i], boxes[i]);
-    // The pairs whose boxes meet, and whether they share a vertex.
-    struct Pair {
-        std::size_t i, j;
-        bool shared;
+// What the check knows of a shape: its volume by the kernel's precise integration and the
+// error of it, the square of its box's diagonal and its largest tolerance; `measurable` when
+// the integration holds over each of its faces (planes, cylinders, cones, spheres, tori and
+// splines). Shapes met again (the blank of one Boolean after another, a plate drilled hole by
+// hole) are measured once: the measure of a result is kept with the body's shape.
+struct Measure {
+    double volume = 0, error = 0, extent = 0, tolerance = 0;
+    bool measurable = true;
+};
+
+std::unordered_map<const void*, std::pair<TopoDS_Shape, Measure>>& measures() {
+    static std::unordered_map<const void*, std::pair<TopoDS_Shape, Measure>> kept;
+    return kept;
+}
+
+void keep_measure(const TopoDS_Shape& shape, const Measure& m) {
+    auto& kept = measures();
+    if (kept.size() > 256) kept.clear();
+    kept[shape.TShape().get()] = {shape.Located(TopLoc_Location()), m};
+}
+
+Measure measure_of(const TopoDS_Shape& shape) {
+    const TopoDS_Shape own = shape.Located(TopLoc_Location());
+    const double scale = std::fabs(shape.Location().Transformation().ScaleFactor());
+    auto moved = [scale](Measure m) {
+        m.volume *= scale * scale * scale;
+        m.error *= scale * scale * scale;
+        m.extent *= scale * scale;
+        m.tolerance *= scale;
+        return m;
     };
-    std::vector<Pair> pairs;
-    std::vector<bool> sharing(solids.size(), false);
-    for (std::size_t i = 0; i < solids.size(); ++i) {
-        TopTools_IndexedMapOfShape own;
-        for (std::size_t j = i + 1; j < solids.size(); ++j) {
-            if (boxes[i].IsOut(boxes[j])) continue;
-            if (own.IsEmpty()) TopExp::MapShapes(solids[i], TopAbs_VERTEX, own);
-            bool shared = false;
-            for (TopExp_Explorer v(solids[j], TopAbs_VERTEX); v.More() && !shared; v.Next())
-                shared = own.Contains(v.Current());
-            pairs.push_back({i, j, shared});
-            if (shared) sharing[i] = sharing[j] = true;
+    auto& kept = measures();
+    auto it = kept.find(own.TShape().get());
+    if (it != kept.end() && it->second.first.IsEqual(own)) return moved(it->second.second);
+    Measure m;
+    for (TopExp_Explorer f(own, TopAbs_FACE); f.More() && m.measurable; f.Next()) {
+        const GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(f.Current()), Standard_False).GetType();
+        m.measurable = kit::elementary(t) || t == GeomAbs_BezierSurface || t == GeomAbs_BSplineSurface;
+    }
+    if (m.measurable && TopExp_Explorer(own, TopAbs_FACE).More()) {
+        GProp_GProps p;
+        const double reached = BRepGProp::VolumeProperties(own, p, 1e-10, Standard_True);
+        m.volume = std::fabs(p.Mass());
+        m.error = std::fabs(reached) * m.volume + 1e-12 * m.volume;
+    }
+    Bnd_Box box;
+    BRepBndLib::Add(own, box, Standard_False);
+    m.extent = box.IsVoid() ? 0 : box.SquareExtent();
+    m.tolerance = std::max({BRep_Tool::MaxTolerance(own, TopAbs_VERTEX), BRep_Tool::MaxTolerance(own, TopAbs_EDGE),
+                            BRep_Tool::MaxTolerance(own, TopAbs_FACE)});
+    keep_measure(own, m);
+    return moved(m);
+}
+
+// How far a volume worked out from the operands may be from the result's and both be right:
+// the integration's errors and a layer of the tolerance over surfaces of the operands' size.
+double margin_of(const Measure& blank, const Measure& tool, const Measure& result) {
+    const double tolerance = std::max({blank.tolerance, tool.tolerance, result.tolerance, Precision::Confusion()});
+    return 1e-9 * (blank.volume + tool.volume) + blank.error + tool.error + result.error +
+           tolerance * (blank.extent + tool.extent);
+}
+
+// What is wrong with the result's volume, which a sound Boolean of two solids keeps between
+// bounds set by the operands' (null when it is within them).
+const char* volume_fault(BOOL_TYPE type, const Measure& blank, const Measure& tool, const Measure& result) {
+    const double m = margin_of(blank, tool, result), v = result.volume;
+    switch (type) {
+    case UNION:
+        if (v < std::max(blank.volume, tool.volume) - m) return "the union holds less than its larger operand";
+        if (v > blank.volume + tool.volume + m) return "the union holds more than its operands together";
+        return nullptr;
+    case INTERSECTION:
+        if (v > std::min(blank.volume, tool.volume) + m) return "the intersection holds more than its smaller operand";
+        return nullptr;
+    case SUBTRACTION:
+        if (v > blank.volume + m) return "the subtraction holds more than its blank";
+        if (v < blank.volume - tool.volume - m) return "the subtraction holds less than its blank less its tool";
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+// A box that holds the shape: the kernel's optimal box over its surfaces (a mesh the shape
+// carries does not bound it), widened by its tolerances and a little of its size. A box that
+// cannot be had holds everything.
+Bnd_Box holding_box(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    try {
+        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_True);
+    } catch (const Standard_Failure&) {
+        box.SetVoid();
+    }
+    if (box.IsVoid()) {
+        box.SetWhole();
+        return box;
+    }
+    box.Enlarge(1e-7 * std::sqrt(box.SquareExtent()) + Precision::Confusion());
+    return box;
+}
+
+enum class Contact { apart, touching, overlapping };
+
+// Whether two faces meet at a point of each with opposite normals, as solids touching there do;
+// false where this cannot tell (a normal not defined).
+bool opposite_at(const TopoDS_Face& fa, double ua, double va, const TopoDS_Face& fb, double ub, double vb) {
+    BRepLProp_SLProps pa(BRepAdaptor_Surface(fa), ua, va, 1, 1e-9), pb(BRepAdaptor_Surface(fb), ub, vb, 1, 1e-9);
+    if (!pa.IsNormalDefined() || !pb.IsNormalDefined()) return false;
+    gp_Vec na(pa.Normal()), nb(pb.Normal());
+    if (fa.Orientation() == TopAbs_REVERSED) na.Reverse();
+    if (fb.Orientation() == TopAbs_REVERSED) nb.Reverse();
+    return 1 + na.Dot(nb) < 1e-8;
+}
+
+// Whether a point inside a face lies in `b`, or with `on` on its boundary too: a face of one
+// lump of a union that lies in another or on it (a piece of surface the union should have
+// dropped, or lumps it should have joined over a face). A face whose point cannot be had
+// tells nothing.
+bool face_inside(const TopoDS_Face& face, const TopoDS_Shape& b, double tolerance, bool on) {
+    gp_Pnt p;
+    double u = 0, v = 0, param = 0;
+    if (!BRepClass3d_SolidExplorer::FindAPointInTheFace(face, p, u, v, param)) return false;
+    BRepClass3d_SolidClassifier where(b, p, tolerance);
+    return where.State() == TopAbs_IN || (on && where.State() == TopAbs_ON);
+}
+
+// Whether a face of either solid that holds one of `at` (vertices, edges or faces of both, or
+// where they are nearest) lies inside the other (or on it, with `on`).
+bool faces_inside(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopTools_IndexedMapOfShape& at, double tolerance,
+                  bool on) {
+    for (const auto& [one, other] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (TopExp_Explorer f(*one, TopAbs_FACE); f.More(); f.Next()) {
+            bool near = at.Contains(f.Current());
+            for (TopExp_Explorer x(f.Current(), TopAbs_VERTEX); x.More() && !near; x.Next()) near = at.Contains(x.Current());
+            for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More() && !near; x.Next()) near = at.Contains(x.Current());
+            if (near && face_inside(TopoDS::Face(f.Current()), *other, tolerance, on)) return true;
+        }
+    return false;
+}
+
+// The outward normal of a solid at a vertex where its faces there meet smoothly; false where
+// they make an edge or a corner, or a normal is not defined.
+bool smooth_normal(const TopoDS_Shape& solid, const TopoDS_Vertex& v, gp_Vec& normal) {
+    bool any = false;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        bool on = false;
+        for (TopExp_Explorer w(face, TopAbs_VERTEX); w.More() && !on; w.Next()) on = w.Current().IsSame(v);
+        gp_Pnt2d uv;
+        if (!on) continue;
+        if (!parameters_on(v, face, uv)) return false;
+        BRepLProp_SLProps props(BRepAdaptor_Surface(face), uv.X(), uv.Y(), 1, 1e-9);
+        if (!props.IsNormalDefined()) return false;
+        gp_Vec n(props.Normal());
+        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+        if (any && 1 - n.Dot(normal) > 1e-8) return false;
+        normal = n;
+        any = true;
+    }
+    return any;
+}
+
+// How two solids lie: apart, touching (at points, along lines, and over faces where
+// `faces_may_touch`) or overlapping with volume. Each test that cannot answer gives way to the
+// next: the boxes; where they share vertices, the normals there, a look under the surface at
+// each and whether a face there lies in the other; the surface pieces; their distance, and the
+// normals and faces where they are nearest; the volume of their common part.
+Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Shape& b, const Bnd_Box& box_b,
+                   double margin, bool faces_may_touch) {
+    if (box_a.IsOut(box_b)) return Contact::apart;
+    const double tolerance = std::max({BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX),
+                                       Precision::Confusion()});
+    TopTools_IndexedMapOfShape own, shared;
+    TopExp::MapShapes(a, TopAbs_VERTEX, own);
+    for (TopExp_Explorer v(b, TopAbs_VERTEX); v.More(); v.Next()) {
+        if (!own.Contains(v.Current())) continue;
+        shared.Add(v.Current());
+        const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
+        try {
+            // Two smooth surfaces through a point that are not tangent there cross.
+            gp_Vec na, nb;
+            if (smooth_normal(a, w, na) && smooth_normal(b, w, nb) && 1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
+            if (crosses_at(a, b, w) || crosses_at(b, a, w)) return Contact::overlapping;
+        } catch (const Standard_Failure&) {
         }
     }
-    // Faces that cross where the solids share an edge or a vertex: the self-interference check,
-    // on the solids that share one. Solids that share nothing are measured apart below.
-    std::vector<TopoDS_Shape> meeting;
-    for (std::size_t i = 0; i < solids.size(); ++i)
-        if (sharing[i]) meeting.push_back(solids[i]);
-    if (!meeting.empty()) {
-        BOPAlgo_ArgumentAnalyzer check;
-        check.SetShape1(compound_of(meeting));
-        check.ArgumentTypeMode() = check.SmallEdgeMode() = check.RebuildFaceMode() = check.TangentMode() = Standard_False;
-        check.MergeVertexMode() = check.MergeEdgeMode() = check.ContinuityMode() = check.CurveOnSurfaceMode() = Standard_False;
-        check.SelfInterMode() = Standard_True;
-        check.SetRunParallel(false);
-        check.Perform();
-        if (check.HasErrors() || check.HasFaulty()) return false;
+    try {
+        if (!shared.IsEmpty() && faces_inside(a, b, shared, tolerance, !faces_may_touch)) return Contact::overlapping;
+        if (shared.IsEmpty() && clearly_apart(a, box_a, b, box_b, tolerance)) return Contact::apart;
+    } catch (const Standard_Failure&) {
     }
-    for (const Pair& p : pairs) {
-        const TopoDS_Shape &a = solids[p.i], &b = solids[p.j];
-        if (p.shared) {
-            TopTools_IndexedMapOfShape own;
-            TopExp::MapShapes(a, TopAbs_VERTEX, own);
-            for (TopExp_Explorer v(b, TopAbs_VERTEX); v.More(); v.Next())
-                if (own.Contains(v.Current())) {
-                    const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
-                    if (crosses_at(a, b, w) || crosses_at(b, a, w)) return false;
+    try {
+        BRepExtrema_DistShapeShape near(a, b);
+        if (near.IsDone()) {
+            if (near.InnerSolution()) return Contact::overlapping;
+            if (near.Value() > 2 * tolerance) return Contact::apart;
+            // Nearest between the insides of two faces: touching where the normals are
+            // opposite, crossing where they are not. Elsewhere the faces there are looked at.
+            bool told = near.NbSolution() > 0;
+            TopTools_IndexedMapOfShape at;
+            for (int i = 1; i <= near.NbSolution(); ++i) {
+                at.Add(near.SupportOnShape1(i));
+                at.Add(near.SupportOnShape2(i));
+                if (near.SupportTypeShape1(i) != BRepExtrema_IsInFace || near.SupportTypeShape2(i) != BRepExtrema_IsInFace) {
+                    told = false;
+                    continue;
                 }
-            // Solids that share a vertex may still cross elsewhere: their common part,
-            // looked for in a turned frame, must have no volume.
-            if (overlap(a, b)) return false;
-            continue;
+                double ua, va, ub, vb;
+                near.ParOnFaceS1(i, ua, va);
+                near.ParOnFaceS2(i, ub, vb);
+                if (!opposite_at(TopoDS::Face(near.SupportOnShape1(i)), ua, va, TopoDS::Face(near.SupportOnShape2(i)), ub, vb))
+                    return Contact::overlapping;
+            }
+            if (told) return Contact::touching;
+            if (faces_inside(a, b, at, tolerance, !faces_may_touch)) return Contact::overlapping;
         }
-        const double tolerance =
-            std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
-        if (clearly_apart(a, boxes[p.i], b, boxes[p.j], tolerance)) continue;
-        BRepExtrema_DistShapeShape apart(a, b);
-        if (!apart.IsDone()) return false;
-        if (apart.Value() <= 2 * tolerance || apart.InnerSolution()) return false;
+    } catch (const Standard_Failure&) {
     }
-    return true;
+    const double common = common_volume(a, b);
+    return common < 0 || common > margin ? Contact::overlapping : Contact::touching;
+}
+
+// What is wrong with a Boolean's result (null when nothing is). A non-regular union keeps
+// every cell it makes, and sheets and wires come as the kernel cuts them: those are handed
+// back. For two solids the result's volume is within the bounds any sound result keeps; every
+// lump is analysed; the lumps of a union may touch but not overlap, and an intersection comes
+// out empty only where the operands do not overlap.
+const char* fault_of(const TopoDS_Shape& shape, BOOL_TYPE type, const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
+    if (shape.IsNull()) return "the Boolean made nothing";
+    const bool solids = has_solid(blank) && has_solid(tool);
+    if (type == NONREG_UNION || (!has_solid(shape) && !solids)) return nullptr;
+    Measure mb, mt, mr;
+    if (solids) {
+        mb = measure_of(blank);
+        mt = measure_of(tool);
+        mr = measure_of(shape);
+        if (mb.measurable && mt.measurable && mr.measurable)
+            if (const char* fault = volume_fault(type, mb, mt, mr)) return fault;
+    }
+    if (!made_sound(shape, parts_of(blank, tool), true)) return "a lump of the result is not a valid body";
+    // The common volume two lumps may have and only touch: as the operands', without what the
+    // Boolean added to the result's tolerance.
+    const double margin = margin_of(mb, mt, Measure());
+    if (type == INTERSECTION && solids && !has_solid(shape)) {
+        if (contact_of(blank, holding_box(blank), tool, holding_box(tool), margin, true) == Contact::overlapping)
+            return "the intersection is empty where its operands overlap";
+        return nullptr;
+    }
+    if (type != UNION) return nullptr;
+    std::vector<TopoDS_Shape> lumps;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) lumps.push_back(e.Current());
+    if (lumps.size() < 2) return nullptr;
+    std::vector<Bnd_Box> boxes(lumps.size());
+    for (std::size_t i = 0; i < lumps.size(); ++i) boxes[i] = holding_box(lumps[i]);
+    for (std::size_t i = 0; i < lumps.size(); ++i)
+        for (std::size_t j = i + 1; j < lumps.size(); ++j)
+            if (contact_of(lumps[i], boxes[i], lumps[j], boxes[j], margin, false) == Contact::overlapping)
+                return "two lumps of the union overlap";
+    return nullptr;
 }
 
 // The Boolean run in another frame (`there`, a motion of the blank's frame): the operands moved
 // there, the result and the images of their sub-shapes moved back.
 bool boolean_there(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE type, const TopLoc_Location& there,
-                   Made& made) {
+                   Made& made, const char*& fault) {
     Made moved;
+    fault = "the Boolean failed";
     if (!boolean_of(blank.Moved(there), tool.Moved(there), type, moved)) return false;
     const TopLoc_Location back = there.Inverted();
     made.shape = moved.shape.Moved(back);
-    if (!sound(made.shape, type, parts_of(blank, tool))) return false;
+    if ((fault = fault_of(made.shape, type, blank, tool))) return false;
     made.history = new BRepTools_History();
     TopTools_IndexedMapOfShape present, inputs;
     TopExp::MapShapes(made.shape, present);
@@ -612,22 +823,39 @@ outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
         Made made;
         const TopoDS_Shape& blank_shape = kit::data(blank).shape;
         const TopoDS_Shape tool_shape = shape_in(tool, blank);
-        const bool run = boolean_of(blank_shape, tool_shape, BOOL_TYPE(type), made);
-        if (!run || !sound(made.shape, BOOL_TYPE(type), parts_of(blank_shape, tool_shape))) {
+        const char* fault = "the Boolean failed";
+        if (!boolean_of(blank_shape, tool_shape, BOOL_TYPE(type), made) ||
+            (fault = fault_of(made.shape, BOOL_TYPE(type), blank_shape, tool_shape))) {
             // The kernel may miss where the operands meet in the blank's frame and find it in
-            // the world's (or, for a blank in the world, the tool's); a result that fails there
-            // too is refused and the operands stay as they were.
+            // the world's or the tool's; a result that fails in every frame is refused, what
+            // was wrong said, and the operands stay as they were.
             const gp_Trsf& world = kit::data(blank).pending;
             const gp_Trsf own = world.Inverted().Multiplied(kit::data(tool).pending).Inverted();
-            const gp_Trsf& there = world.Form() != gp_Identity ? world : own;
-            Made other;
-            if (there.Form() == gp_Identity || !boolean_there(blank_shape, tool_shape, BOOL_TYPE(type), TopLoc_Location(there), other))
-                return kit::fail(KIT_KERNEL_FAILURE, where,
-                                 run ? "the Boolean's result is not a valid body" : "the Boolean failed");
-            made = other;
+            bool found = false;
+            std::vector<const gp_Trsf*> tried;
+            for (const gp_Trsf* there : {&world, &own}) {
+                auto same = [&](const gp_Trsf* t) {
+                    for (int r = 1; r <= 3; ++r)
+                        for (int c = 1; c <= 4; ++c)
+                            if (t->Value(r, c) != there->Value(r, c)) return false;
+                    return true;
+                };
+                if (there->Form() == gp_Identity || std::any_of(tried.begin(), tried.end(), same)) continue;
+                tried.push_back(there);
+                Made other;
+                const char* other_fault = nullptr;
+                if (boolean_there(blank_shape, tool_shape, BOOL_TYPE(type), TopLoc_Location(*there), other, other_fault)) {
+                    made = other;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) return kit::fail(KIT_KERNEL_FAILURE, where, fault);
         }
         if (kit::fault_point((std::string(where) + ".result").c_str())) return outcome(KIT_INJECTED_FAULT);
+        const bool solids = has_solid(blank_shape) && has_solid(tool_shape) && type != NONREG_UNION;
         outcome o = kit::carry_onto_blank(blank, {tool}, lumps_of(made.shape), kit::images_of(made.history));
+        if (o.ok() && solids) keep_measure(kit::data(blank).shape, measure_of(made.shape));
         return o;
     });
 }
