@@ -28,9 +28,15 @@
 #include <BndLib_Add2dCurve.hxx>
 #include <BndLib_AddSurface.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <math.hxx>
+#include <math_Vector.hxx>
 #include <Precision.hxx>
 #include <BRepTools.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <ShapeCustom.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
@@ -545,6 +551,130 @@ void keep_measure(const TopoDS_Shape& shape, const Measure& m) {
     kept[shape.TShape().get()] = {shape.Located(TopLoc_Location()), m};
 }
 
+// What one wire of a plane face (or, with a null wire, a whole face) adds to the volume of the
+// face's solid: the divergence theorem about the origin over the part of the face's surface the
+// wire bounds, by the kernel's precise integration, and the error of it. Each wire of a plane
+// face is a closed loop in its parameters, so the parts of its wires add up to the face's, and
+// a face that gains a hole is integrated over its new wire alone: the parts are kept per
+// surface, place, sense and wire (or face).
+struct WirePart {
+    double part = 0, error = 0;
+};
+
+WirePart wire_part(const TopoDS_Face& face, const TopoDS_Shape& wire) {
+    struct Kept {
+        TopoDS_Face face;  // an empty face on the surface, in its place and sense
+        TopoDS_Shape wire;
+        WirePart part;
+    };
+    struct Key {
+        const void* surface;
+        const void* wire;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const { return std::hash<const void*>()(k.surface) * 31 + std::hash<const void*>()(k.wire); }
+    };
+    static std::unordered_map<Key, std::vector<Kept>, Hash> kept;
+    static std::size_t count = 0;
+    const TopoDS_Face empty = TopoDS::Face(face.EmptyCopied());
+    TopLoc_Location at;
+    const Key key{BRep_Tool::Surface(face, at).get(), wire.IsNull() ? face.TShape().get() : wire.TShape().get()};
+    std::vector<Kept>& same = kept[key];
+    for (const Kept& k : same)
+        if (k.wire.IsEqual(wire.IsNull() ? TopoDS_Shape(face) : wire) && k.face.Location().IsEqual(face.Location()) && k.face.Orientation() == face.Orientation() &&
+            BRep_Tool::Surface(k.face) == BRep_Tool::Surface(face))
+            return k.part;
+    TopoDS_Face one = face;
+    if (!wire.IsNull()) {
+        one = empty;
+        BRep_Builder().Add(one, wire);
+    }
+    BRepGProp_Face surface(one);
+    BRepGProp_Domain domain(one);
+    BRepGProp_Vinert integral;
+    integral.SetLocation(gp::Origin());
+    const double reached = integral.Perform(surface, domain, 1e-10);
+    WirePart part;
+    part.part = integral.Mass();
+    part.error = std::fabs(reached * part.part);
+    if (++count > 50000) {
+        kept.clear();
+        count = 0;
+    }
+    kept[key].push_back(Kept{empty, wire.IsNull() ? TopoDS_Shape(face) : wire, part});
+    return part;
+}
+
+// Half the integral of u dv - v du along an edge's curve on a face's surface, the way the edge
+// runs in the face: the edges' parts add up, over a plane face, to its area in the plane. Kept
+// per edge and surface, so that a face that gains a hole is summed over its new edges alone.
+double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+    struct Kept {
+        TopoDS_Edge edge;  // forward
+        TopLoc_Location place;
+        double area;
+    };
+    struct Key {
+        const void* edge;
+        const void* surface;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const { return std::hash<const void*>()(k.edge) * 31 + std::hash<const void*>()(k.surface); }
+    };
+    static std::unordered_map<Key, std::vector<Kept>, Hash> kept;
+    static std::size_t count = 0;
+    TopLoc_Location at;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, at);
+    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+    const double sign = edge.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::vector<Kept>& same = kept[Key{edge.TShape().get(), surface.get()}];
+    for (const Kept& k : same)
+        if (k.edge.IsEqual(forward) && k.place.IsEqual(face.Location())) return sign * k.area;
+    double first = 0, last = 0;
+    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(forward, TopoDS::Face(face.Oriented(TopAbs_FORWARD)), first, last);
+    double area = 0;
+    if (!c.IsNull()) {
+        const Geom2dAdaptor_Curve curve(c, first, last);
+        const int spans = curve.NbIntervals(GeomAbs_C2);
+        TColStd_Array1OfReal bounds(1, spans + 1);
+        curve.Intervals(bounds, GeomAbs_C2);
+        constexpr int order = 24;
+        math_Vector points(1, order), weights(1, order);
+        math::GaussPoints(order, points);
+        math::GaussWeights(order, weights);
+        for (int i = 1; i <= spans; ++i) {
+            const double a = bounds(i), b = bounds(i + 1), half = (b - a) / 2, mid = (a + b) / 2;
+            for (int k = 1; k <= order; ++k) {
+                gp_Pnt2d p;
+                gp_Vec2d d;
+                curve.D1(mid + half * points(k), p, d);
+                area += weights(k) * half * (p.X() * d.Y() - p.Y() * d.X()) / 2;
+            }
+        }
+    }
+    if (++count > 200000) {
+        kept.clear();
+        count = 0;
+    }
+    kept[Key{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), area});
+    return sign * area;
+}
+
+// What a plane face adds to the volume of its solid: a third of its distance from the origin
+// along the surface's normal times its area, signed by the way its edges run.
+double plane_part(const TopoDS_Face& face) {
+    const gp_Pln plane = BRepAdaptor_Surface(face, Standard_False).Plane();
+    const gp_Vec normal = gp_Vec(plane.XAxis().Direction()).Crossed(gp_Vec(plane.YAxis().Direction()));
+    double area = 0;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopAbs_Orientation o = e.Current().Orientation();
+        if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) area += edge_area(TopoDS::Edge(e.Current()), face);
+    }
+    return gp_Vec(plane.Location().XYZ()).Dot(normal) * area / 3;
+}
+
 Measure measure_of(const TopoDS_Shape& shape) {
     const TopoDS_Shape own = shape.Located(TopLoc_Location());
     const double scale = std::fabs(shape.Location().Transformation().ScaleFactor());
@@ -563,11 +693,26 @@ Measure measure_of(const TopoDS_Shape& shape) {
         const GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(f.Current()), Standard_False).GetType();
         m.measurable = kit::elementary(t) || t == GeomAbs_BezierSurface || t == GeomAbs_BSplineSurface;
     }
-    if (m.measurable && TopExp_Explorer(own, TopAbs_FACE).More()) {
-        GProp_GProps p;
-        const double reached = BRepGProp::VolumeProperties(own, p, 1e-10, Standard_True);
-        m.volume = std::fabs(p.Mass());
-        m.error = std::fabs(reached) * m.volume + 1e-12 * m.volume;
+    if (m.measurable) {
+        double sum = 0;
+        for (TopExp_Explorer f(own, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED) continue;
+            // A plane face by its wires; another (whose wires may cross a seam and close only
+            // in space) whole.
+            // A plane face by its edges; another (whose wires may cross a seam and close only
+            // in space) whole.
+            const BRepAdaptor_Surface surface(face, Standard_False);
+            if (surface.GetType() != GeomAbs_Plane) {
+                const WirePart part = wire_part(face, TopoDS_Shape());
+                sum += part.part;
+                m.error += part.error;
+                continue;
+            }
+            sum += plane_part(face);
+        }
+        m.volume = std::fabs(sum);
+        m.error += 1e-12 * m.volume;
     }
     Bnd_Box box;
     BRepBndLib::Add(own, box, Standard_False);
