@@ -334,7 +334,8 @@ std::vector<TopoDS_Wire> wires_of(const TopoDS_Face& face) {
 // parts, its outer wire with each group of holes whose boxes meet: holes whose boxes are apart
 // can neither cross nor hold each other, and the parts ask of every pair that may what the
 // whole asks.
-bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, bool geometry) {
+bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, bool geometry,
+                const TopTools_IndexedMapOfShape& operands) {
     if (!in_parts(face, wires)) return BRepCheck_Analyzer(face, geometry).IsValid();
     constexpr std::size_t part = 10;
     // The boxes of the wires' curves on the face, as the kernel bounds them.
@@ -382,8 +383,17 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
         for (std::size_t i : holes) b.Add(piece, wires[i]);
         return BRepCheck_Analyzer(piece, geometry).IsValid();
     };
+    // Wires of an operand's edges only, in a face with such an outer wire, were checked with
+    // the face they come from: a group of those is not checked again.
+    auto old = [&](std::size_t w) {
+        for (TopExp_Explorer e(wires[w], TopAbs_EDGE); e.More(); e.Next())
+            if (!operands.Contains(e.Current())) return false;
+        return true;
+    };
+    const bool old_outer = old(outer);
     std::vector<std::size_t> holes;
     for (const auto& g : groups) {
+        if (old_outer && std::all_of(g.second.begin(), g.second.end(), old)) continue;
         holes.insert(holes.end(), g.second.begin(), g.second.end());
         if (holes.size() >= part) {
             if (!checked(holes)) return false;
@@ -415,7 +425,7 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
         if (!in_parts(face, wires)) {
             b.Add(plain, face);
             any = true;
-        } else if (!face_sound(face, wires, geometry)) {
+        } else if (!face_sound(face, wires, geometry, operands)) {
             return false;
         }
     }
@@ -455,11 +465,11 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
     return true;
 }
 
-// The faces, shells and solids of the operands.
+// The edges, faces, shells and solids of the operands.
 TopTools_IndexedMapOfShape parts_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
     TopTools_IndexedMapOfShape parts;
     for (const TopoDS_Shape* s : {&blank, &tool})
-        for (TopAbs_ShapeEnum t : {TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) TopExp::MapShapes(*s, t, parts);
+        for (TopAbs_ShapeEnum t : {TopAbs_EDGE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) TopExp::MapShapes(*s, t, parts);
     return parts;
 }
 
@@ -675,7 +685,9 @@ double plane_part(const TopoDS_Face& face) {
     return gp_Vec(plane.Location().XYZ()).Dot(normal) * area / 3;
 }
 
-Measure measure_of(const TopoDS_Shape& shape) {
+// `extent`, when not negative, stands for the box's: a result's is taken as its operands'
+// together, whose faces hold its own.
+Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
     const TopoDS_Shape own = shape.Located(TopLoc_Location());
     const double scale = std::fabs(shape.Location().Transformation().ScaleFactor());
     auto moved = [scale](Measure m) {
@@ -714,11 +726,15 @@ Measure measure_of(const TopoDS_Shape& shape) {
         m.volume = std::fabs(sum);
         m.error += 1e-12 * m.volume;
     }
-    Bnd_Box box;
-    BRepBndLib::Add(own, box, Standard_False);
-    m.extent = box.IsVoid() ? 0 : box.SquareExtent();
-    m.tolerance = std::max({BRep_Tool::MaxTolerance(own, TopAbs_VERTEX), BRep_Tool::MaxTolerance(own, TopAbs_EDGE),
-                            BRep_Tool::MaxTolerance(own, TopAbs_FACE)});
+    if (extent >= 0) {
+        m.extent = extent / (scale * scale);
+    } else {
+        Bnd_Box box;
+        BRepBndLib::Add(own, box, Standard_False);
+        m.extent = box.IsVoid() ? 0 : box.SquareExtent();
+    }
+    // A vertex's tolerance holds its edges', an edge's its faces'.
+    m.tolerance = BRep_Tool::MaxTolerance(own, TopAbs_VERTEX);
     keep_measure(own, m);
     return moved(m);
 }
@@ -903,7 +919,7 @@ const char* fault_of(const TopoDS_Shape& shape, BOOL_TYPE type, const TopoDS_Sha
     if (solids) {
         mb = measure_of(blank);
         mt = measure_of(tool);
-        mr = measure_of(shape);
+        mr = measure_of(shape, mb.extent + mt.extent);
         if (mb.measurable && mt.measurable && mr.measurable)
             if (const char* fault = volume_fault(type, mb, mt, mr)) return fault;
     }
