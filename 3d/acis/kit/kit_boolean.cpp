@@ -10,6 +10,7 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
@@ -27,6 +28,7 @@
 #include <Bnd_Box2d.hxx>
 #include <BndLib_Add2dCurve.hxx>
 #include <BndLib_AddSurface.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <math.hxx>
@@ -541,12 +543,14 @@ bool clearly_apart(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
 }
 
 // What the check knows of a shape: its volume by the kernel's precise integration and the
-// error of it, the square of its box's diagonal and its largest tolerance; `measurable` when
-// the integration holds over each of its faces (planes, cylinders, cones, spheres, tori and
-// splines). Shapes met again (the blank of one Boolean after another, a plate drilled hole by
-// hole) are measured once: the measure of a result is kept with the body's shape.
+// error of it, the square of its box's diagonal, its faces' largest tolerance, and what its
+// edges of larger tolerance than its faces may leave out of the volume (the gap along each, as
+// wide as its tolerance, swept about the origin); `measurable` when the integration holds over
+// each of its faces (planes, cylinders, cones, spheres, tori and splines). Shapes met again
+// (the blank of one Boolean after another, a plate drilled hole by hole) are measured once:
+// the measure of a result is kept with the body's shape.
 struct Measure {
-    double volume = 0, error = 0, extent = 0, tolerance = 0;
+    double volume = 0, error = 0, extent = 0, surface_tolerance = 0, leak = 0;
     bool measurable = true;
 };
 
@@ -694,7 +698,8 @@ Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
         m.volume *= scale * scale * scale;
         m.error *= scale * scale * scale;
         m.extent *= scale * scale;
-        m.tolerance *= scale;
+        m.surface_tolerance *= scale;
+        m.leak *= scale * scale * scale;
         return m;
     };
     auto& kept = measures();
@@ -733,18 +738,29 @@ Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
         BRepBndLib::Add(own, box, Standard_False);
         m.extent = box.IsVoid() ? 0 : box.SquareExtent();
     }
-    // A vertex's tolerance holds its edges', an edge's its faces'.
-    m.tolerance = BRep_Tool::MaxTolerance(own, TopAbs_VERTEX);
+    m.surface_tolerance = std::max(BRep_Tool::MaxTolerance(own, TopAbs_FACE), Precision::Confusion());
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(own, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        const double t = BRep_Tool::Tolerance(e);
+        if (t <= 1.5 * m.surface_tolerance || BRep_Tool::Degenerated(e)) continue;
+        const BRepAdaptor_Curve curve(e);
+        const double length = GCPnts_AbscissaPoint::Length(curve);
+        const double far = curve.Value(curve.FirstParameter()).XYZ().Modulus() + length;
+        m.leak += t * length * far;
+    }
     keep_measure(own, m);
     return moved(m);
 }
 
 // How far a volume worked out from the operands may be from the result's and both be right:
-// the integration's errors and a layer of the tolerance over surfaces of the operands' size.
+// the integration's errors, a layer of the faces' tolerance over surfaces of the operands'
+// size, and what the edges of larger tolerance leave out.
 double margin_of(const Measure& blank, const Measure& tool, const Measure& result) {
-    const double tolerance = std::max({blank.tolerance, tool.tolerance, result.tolerance, Precision::Confusion()});
+    const double tolerance = std::max({blank.surface_tolerance, tool.surface_tolerance, Precision::Confusion()});
     return 1e-9 * (blank.volume + tool.volume) + blank.error + tool.error + result.error +
-           tolerance * (blank.extent + tool.extent);
+           tolerance * (blank.extent + tool.extent) + blank.leak + tool.leak + result.leak;
 }
 
 // What is wrong with the result's volume, which a sound Boolean of two solids keeps between

@@ -28,6 +28,7 @@
 #include <TopExp_Explorer.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -898,96 +899,113 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
 #else
     const int cases = 60;
 #endif
-    std::mt19937 random(41737);
+    // A seeded family, and two cases of another where the kernel's subtraction keeps more than
+    // the blank (which only the volume's bounds tell).
+    struct Family {
+        unsigned seed;
+        int count;
+        std::vector<int> only;
+    };
+    const Family families[] = {{41737, cases, {}}, {1, 97, {49, 96}}};
     std::uniform_real_distribution<double> unit(-1, 1);
-    int done_ = 0, refused = 0, one_lump = 0;
-    for (int k = 0; k < cases; ++k) {
-        // Depths 1e-2 .. 1e-6, positive where the tubes overlap.
-        const double depth = std::copysign(std::pow(10.0, -2 - 4 * (0.5 + 0.5 * unit(random))), unit(random));
-        const double Ra = 10, ra = 2, Rb = 6 + 4 * std::fabs(unit(random)), rb = 1 + std::fabs(unit(random));
-        // A's frame turned at random; the contact point on its outer equator, the normal there
-        // in its plane; B's plane holds that normal, turned about it at random.
-        const gp_Dir za(unit(random), unit(random), 1 + unit(random));
-        const gp_Ax2 fa(gp_Pnt(unit(random), unit(random), unit(random)), za);
-        const double t = M_PI * unit(random);
-        const gp_Dir n(gp_Vec(fa.XDirection()) * std::cos(t) + gp_Vec(fa.YDirection()) * std::sin(t));
-        const gp_Pnt contact = fa.Location().Translated(gp_Vec(n) * (Ra + ra));
-        const gp_Ax2 around(contact, n);
-        const double w = M_PI * unit(random);
-        const gp_Dir zb(gp_Vec(around.XDirection()) * std::cos(w) + gp_Vec(around.YDirection()) * std::sin(w));
-        const gp_Pnt cb = contact.Translated(gp_Vec(n) * (Rb + rb - depth));
-        const Known a = known_ring(fa, Ra, ra), b = known_ring(gp_Ax2(cb, zb, n), Rb, rb);
-        // The lens lies in the slab between the tangent planes of the two tubes, in a square
-        // about the contact wider than where either tube comes within the depth of its plane.
-        Estimate lens{0, 0};
-        std::vector<gp_Pnt> in_lens;
-        if (depth > 0) {
-            const double half = 2 * std::sqrt(2 * depth * (Ra + ra));
-            const gp_Ax2 slab(contact, n);
-            std::mt19937 sampler(k);
-            std::uniform_real_distribution<double> u(0, 1);
-            const int samples = 100000;
-            int hits = 0;
-            for (int i = 0; i < samples; ++i) {
-                const gp_Pnt p = contact.Translated(gp_Vec(slab.XDirection()) * (half * (2 * u(sampler) - 1)) +
-                                                    gp_Vec(slab.YDirection()) * (half * (2 * u(sampler) - 1)) +
-                                                    gp_Vec(n) * (-depth * u(sampler)));
-                if (a.inside(p) && b.inside(p)) {
-                    ++hits;
-                    if (in_lens.size() < 50) in_lens.push_back(p);
+    int done_ = 0, refused = 0, one_lump = 0, kernel_wrong = 0, run = 0;
+    for (const Family& family : families) {
+        std::mt19937 random(family.seed);
+        for (int k = 0; k < family.count; ++k) {
+            // Depths 1e-2 .. 1e-6, positive where the tubes overlap.
+            const double depth = std::copysign(std::pow(10.0, -2 - 4 * (0.5 + 0.5 * unit(random))), unit(random));
+            const double Ra = 10, ra = 2, Rb = 6 + 4 * std::fabs(unit(random)), rb = 1 + std::fabs(unit(random));
+            // A's frame turned at random; the contact point on its outer equator, the normal there
+            // in its plane; B's plane holds that normal, turned about it at random.
+            const gp_Dir za(unit(random), unit(random), 1 + unit(random));
+            const gp_Ax2 fa(gp_Pnt(unit(random), unit(random), unit(random)), za);
+            const double t = M_PI * unit(random);
+            const gp_Dir n(gp_Vec(fa.XDirection()) * std::cos(t) + gp_Vec(fa.YDirection()) * std::sin(t));
+            const gp_Pnt contact = fa.Location().Translated(gp_Vec(n) * (Ra + ra));
+            const gp_Ax2 around(contact, n);
+            const double w = M_PI * unit(random);
+            const gp_Dir zb(gp_Vec(around.XDirection()) * std::cos(w) + gp_Vec(around.YDirection()) * std::sin(w));
+            const gp_Pnt cb = contact.Translated(gp_Vec(n) * (Rb + rb - depth));
+            const Known a = known_ring(fa, Ra, ra), b = known_ring(gp_Ax2(cb, zb, n), Rb, rb);
+            const transf motion = rotate_transf(M_PI * unit(random), vector(unit(random), unit(random), 1 + unit(random))) *
+                                  translate_transf(vector(40 * unit(random), 40 * unit(random), 40 * unit(random)));
+            if (!family.only.empty() && std::find(family.only.begin(), family.only.end(), k) == family.only.end()) continue;
+            ++run;
+            // The lens lies in the slab between the tangent planes of the two tubes, in a square
+            // about the contact wider than where either tube comes within the depth of its plane.
+            Estimate lens{0, 0};
+            std::vector<gp_Pnt> in_lens;
+            if (depth > 0) {
+                const double half = 2 * std::sqrt(2 * depth * (Ra + ra));
+                const gp_Ax2 slab(contact, n);
+                std::mt19937 sampler(k);
+                std::uniform_real_distribution<double> u(0, 1);
+                const int samples = 100000;
+                int hits = 0;
+                for (int i = 0; i < samples; ++i) {
+                    const gp_Pnt p = contact.Translated(gp_Vec(slab.XDirection()) * (half * (2 * u(sampler) - 1)) +
+                                                        gp_Vec(slab.YDirection()) * (half * (2 * u(sampler) - 1)) +
+                                                        gp_Vec(n) * (-depth * u(sampler)));
+                    if (a.inside(p) && b.inside(p)) {
+                        ++hits;
+                        if (in_lens.size() < 50) in_lens.push_back(p);
+                    }
                 }
+                const double whole = 4 * half * half * depth, q = double(hits) / samples;
+                lens = {whole * q, whole * std::sqrt(q * (1 - q) / samples) + whole / samples};
             }
-            const double whole = 4 * half * half * depth, q = double(hits) / samples;
-            lens = {whole * q, whole * std::sqrt(q * (1 - q) / samples) + whole / samples};
-        }
-        const transf motion = rotate_transf(M_PI * unit(random), vector(unit(random), unit(random), 1 + unit(random))) *
-                              translate_transf(vector(40 * unit(random), 40 * unit(random), 40 * unit(random)));
-        for (BOOL_TYPE type : {UNION, INTERSECTION, SUBTRACTION}) {
-            const std::string name = "case " + std::to_string(k) + " depth " + std::to_string(depth) + " " + type_name(type);
-            const double expected = type == UNION ? a.volume + b.volume - lens.volume
-                                    : type == INTERSECTION ? lens.volume
-                                                           : a.volume - lens.volume;
-            const Direct d = direct_boolean(type, a.shape, b.shape);
-            BODY* blank = kit::make_registered_body(a.shape);
-            BODY* tool = kit::make_registered_body(b.shape);
-            ASSERT_TRUE(done(api_apply_transf(blank, motion)));
-            ASSERT_TRUE(done(api_apply_transf(tool, motion)));
-            const std::vector<double> fb = fingerprint(blank), ft = fingerprint(tool);
-            const kit_counts before = kit_live_counts();
-            const outcome o = api_boolean(tool, blank, type);
-            if (!o.ok()) {
-                ++refused;
-                EXPECT_EQ(o.error_number(), KIT_KERNEL_FAILURE) << name;
-                EXPECT_EQ(fingerprint(blank), fb) << name;
-                EXPECT_EQ(fingerprint(tool), ft) << name;
-                EXPECT_TRUE(kit_live_counts() == before) << name;
-                api_delent(tool);
+            for (BOOL_TYPE type : {UNION, INTERSECTION, SUBTRACTION}) {
+                const std::string name = "seed " + std::to_string(family.seed) + " case " + std::to_string(k) + " depth " +
+                                         std::to_string(depth) + " " + type_name(type);
+                const double expected = type == UNION ? a.volume + b.volume - lens.volume
+                                        : type == INTERSECTION ? lens.volume
+                                                               : a.volume - lens.volume;
+                const Direct d = direct_boolean(type, a.shape, b.shape);
+                BODY* blank = kit::make_registered_body(a.shape);
+                BODY* tool = kit::make_registered_body(b.shape);
+                ASSERT_TRUE(done(api_apply_transf(blank, motion)));
+                ASSERT_TRUE(done(api_apply_transf(tool, motion)));
+                const std::vector<double> fb = fingerprint(blank), ft = fingerprint(tool);
+                const kit_counts before = kit_live_counts();
+                const outcome o = api_boolean(tool, blank, type);
+                if (!o.ok()) {
+                    ++refused;
+                    EXPECT_EQ(o.error_number(), KIT_KERNEL_FAILURE) << name;
+                    EXPECT_EQ(fingerprint(blank), fb) << name;
+                    EXPECT_EQ(fingerprint(tool), ft) << name;
+                    EXPECT_TRUE(kit_live_counts() == before) << name;
+                    api_delent(tool);
+                    api_delent(blank);
+                    continue;
+                }
+                ++done_;
+                const TopoDS_Shape result = kit::shape_of(blank);
+                const double v = kernel_volume(result), margin = 2e-7 * (a.volume + b.volume);
+                EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << name;
+                EXPECT_TRUE(within_bounds(type, a.volume, b.volume, v, margin)) << name << ": " << v;
+                EXPECT_NEAR(v, expected, 5 * lens.sigma + margin) << name << ", the lens " << lens.volume;
+                // The kernel's own result where its analyser takes it and it has the volume the
+                // formulas give (where it has not, it is counted).
+                if (d.done && d.valid && std::fabs(d.volume - expected) <= 5 * lens.sigma + margin) {
+                    EXPECT_NEAR(v, d.volume, 5 * lens.sigma + 2 * margin) << name << " against the kernel";
+                } else {
+                    ++kernel_wrong;
+                }
+                if (type == UNION) {
+                    one_lump += lumps(blank) == 1;
+                    // No point of the lens in two lumps.
+                    for (const gp_Pnt& p : in_lens) {
+                        int holding = 0;
+                        for (TopExp_Explorer s(result, TopAbs_SOLID); s.More(); s.Next())
+                            holding += BRepClass3d_SolidClassifier(s.Current(), p, 1e-9).State() == TopAbs_IN;
+                        EXPECT_LE(holding, 1) << name << ": two lumps hold a point of the lens";
+                    }
+                }
                 api_delent(blank);
-                continue;
             }
-            ++done_;
-            const TopoDS_Shape result = kit::shape_of(blank);
-            const double v = kernel_volume(result), margin = 2e-7 * (a.volume + b.volume);
-            EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << name;
-            EXPECT_TRUE(within_bounds(type, a.volume, b.volume, v, margin)) << name << ": " << v;
-            EXPECT_NEAR(v, expected, 5 * lens.sigma + margin) << name << ", the lens " << lens.volume;
-            if (d.done && d.valid) {
-                EXPECT_NEAR(v, d.volume, 5 * lens.sigma + 2 * margin) << name << " against the kernel";
-            }
-            if (type == UNION) {
-                one_lump += lumps(blank) == 1;
-                // No point of the lens in two lumps.
-                for (const gp_Pnt& p : in_lens) {
-                    int holding = 0;
-                    for (TopExp_Explorer s(result, TopAbs_SOLID); s.More(); s.Next())
-                        holding += BRepClass3d_SolidClassifier(s.Current(), p, 1e-9).State() == TopAbs_IN;
-                    EXPECT_LE(holding, 1) << name << ": two lumps hold a point of the lens";
-                }
-            }
-            api_delent(blank);
         }
     }
-    std::printf("%d nearly tangent Booleans: %d done (%d unions of one lump), %d refused\n", 3 * cases, done_, one_lump,
-                refused);
-    EXPECT_GT(done_, 2 * cases);
+    std::printf("%d nearly tangent Booleans: %d done (%d unions of one lump), %d refused; the kernel called directly "
+                "wrong or failed in %d\n", 3 * run, done_, one_lump, refused, kernel_wrong);
+    EXPECT_GT(done_, 2 * run);
 }
