@@ -783,13 +783,13 @@ const char* volume_fault(BOOL_TYPE type, const Measure& blank, const Measure& to
     }
 }
 
-// A box that holds the shape: the kernel's optimal box over its surfaces (a mesh the shape
-// carries does not bound it), widened by its tolerances and a little of its size. A box that
-// cannot be had holds everything.
+// A box that holds the shape: the kernel's box from its surfaces and curves (a mesh the shape
+// carries does not bound it), widened by its tolerances and a thousandth of its size. A box
+// that cannot be had holds everything.
 Bnd_Box holding_box(const TopoDS_Shape& shape) {
     Bnd_Box box;
     try {
-        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_True);
+        BRepBndLib::Add(shape, box, Standard_False);
     } catch (const Standard_Failure&) {
         box.SetVoid();
     }
@@ -797,21 +797,59 @@ Bnd_Box holding_box(const TopoDS_Shape& shape) {
         box.SetWhole();
         return box;
     }
-    box.Enlarge(1e-7 * std::sqrt(box.SquareExtent()) + Precision::Confusion());
+    box.Enlarge(1e-3 * std::sqrt(box.SquareExtent()) + BRep_Tool::MaxTolerance(shape, TopAbs_VERTEX) + Precision::Confusion());
     return box;
 }
 
 enum class Contact { apart, touching, overlapping };
 
-// Whether two faces meet at a point of each with opposite normals, as solids touching there do;
-// false where this cannot tell (a normal not defined).
-bool opposite_at(const TopoDS_Face& fa, double ua, double va, const TopoDS_Face& fb, double ub, double vb) {
-    BRepLProp_SLProps pa(BRepAdaptor_Surface(fa), ua, va, 1, 1e-9), pb(BRepAdaptor_Surface(fb), ub, vb, 1, 1e-9);
-    if (!pa.IsNormalDefined() || !pb.IsNormalDefined()) return false;
-    gp_Vec na(pa.Normal()), nb(pb.Normal());
-    if (fa.Orientation() == TopAbs_REVERSED) na.Reverse();
-    if (fb.Orientation() == TopAbs_REVERSED) nb.Reverse();
-    return 1 + na.Dot(nb) < 1e-8;
+// The outward normal of a face at a point of its parameters. Where the surface gives none (the
+// pole of a ball), the normals just inside the face about the point, around it, which agree
+// where the surface is smooth there and not at the tip of a cone; false where they do not.
+bool face_normal(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Vec& normal) {
+    const BRepAdaptor_Surface surface(face);
+    auto at = [&](double u, double v, gp_Vec& n) {
+        BRepLProp_SLProps props(surface, u, v, 1, 1e-9);
+        if (!props.IsNormalDefined()) return false;
+        n = gp_Vec(props.Normal());
+        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+        return true;
+    };
+    if (at(uv.X(), uv.Y(), normal)) return true;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    const double du = 0.25 * (u1 - u0), dv = 1e-6 * (v1 - v0), toward = uv.Y() < (v0 + v1) / 2 ? 1 : -1;
+    bool any = false;
+    for (double side : {-1.0, 0.0, 1.0}) {
+        gp_Vec n;
+        if (!at(uv.X() + side * du, uv.Y() + toward * dv, n)) return false;
+        if (any && 1 - n.Dot(normal) > 1e-8) return false;
+        normal = n;
+        any = true;
+    }
+    return true;
+}
+
+// The outward normal of a solid at a point of one of its faces, edges or vertices (`on`), where
+// the faces there meet smoothly; false where they make an edge or a corner, or a normal cannot
+// be had.
+bool normal_at(const TopoDS_Shape& solid, const TopoDS_Shape& on, const gp_Pnt& p, gp_Vec& normal) {
+    bool any = false;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        bool holds = on.ShapeType() == TopAbs_FACE && face.IsSame(on);
+        for (TopExp_Explorer x(face, on.ShapeType()); x.More() && !holds; x.Next()) holds = x.Current().IsSame(on);
+        if (!holds) continue;
+        ShapeAnalysis_Surface surface(BRep_Tool::Surface(face));
+        const gp_Pnt2d uv = surface.ValueOfUV(p, Precision::Confusion());
+        if (surface.Gap() > 1e-6 * (1 + p.XYZ().Modulus())) return false;
+        gp_Vec n;
+        if (!face_normal(face, uv, n)) return false;
+        if (any && 1 - n.Dot(normal) > 1e-8) return false;
+        normal = n;
+        any = true;
+    }
+    return any;
 }
 
 // Whether a point inside a face lies in `b`, or with `on` on its boundary too: a face of one
@@ -840,33 +878,12 @@ bool faces_inside(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopTools_I
     return false;
 }
 
-// The outward normal of a solid at a vertex where its faces there meet smoothly; false where
-// they make an edge or a corner, or a normal is not defined.
-bool smooth_normal(const TopoDS_Shape& solid, const TopoDS_Vertex& v, gp_Vec& normal) {
-    bool any = false;
-    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(f.Current());
-        bool on = false;
-        for (TopExp_Explorer w(face, TopAbs_VERTEX); w.More() && !on; w.Next()) on = w.Current().IsSame(v);
-        gp_Pnt2d uv;
-        if (!on) continue;
-        if (!parameters_on(v, face, uv)) return false;
-        BRepLProp_SLProps props(BRepAdaptor_Surface(face), uv.X(), uv.Y(), 1, 1e-9);
-        if (!props.IsNormalDefined()) return false;
-        gp_Vec n(props.Normal());
-        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
-        if (any && 1 - n.Dot(normal) > 1e-8) return false;
-        normal = n;
-        any = true;
-    }
-    return any;
-}
-
 // How two solids lie: apart, touching (at points, along lines, and over faces where
 // `faces_may_touch`) or overlapping with volume. Each test that cannot answer gives way to the
 // next: the boxes; where they share vertices, the normals there, a look under the surface at
 // each and whether a face there lies in the other; the surface pieces; their distance, and the
-// normals and faces where they are nearest; the volume of their common part.
+// normals and faces where they are nearest (two smooth surfaces through a point cross there
+// unless their normals are opposite); the volume of their common part.
 Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Shape& b, const Bnd_Box& box_b,
                    double margin, bool faces_may_touch) {
     if (box_a.IsOut(box_b)) return Contact::apart;
@@ -881,7 +898,8 @@ Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
         try {
             // Two smooth surfaces through a point that are not tangent there cross.
             gp_Vec na, nb;
-            if (smooth_normal(a, w, na) && smooth_normal(b, w, nb) && 1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
+            const gp_Pnt p = BRep_Tool::Pnt(w);
+            if (normal_at(a, w, p, na) && normal_at(b, w, p, nb) && 1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
             if (crosses_at(a, b, w) || crosses_at(b, a, w)) return Contact::overlapping;
         } catch (const Standard_Failure&) {
         }
@@ -896,22 +914,20 @@ Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
         if (near.IsDone()) {
             if (near.InnerSolution()) return Contact::overlapping;
             if (near.Value() > 2 * tolerance) return Contact::apart;
-            // Nearest between the insides of two faces: touching where the normals are
-            // opposite, crossing where they are not. Elsewhere the faces there are looked at.
+            // Where they are nearest, touching where the normals are opposite and crossing
+            // where they are not; where a normal cannot be had the faces there are looked at.
             bool told = near.NbSolution() > 0;
             TopTools_IndexedMapOfShape at;
             for (int i = 1; i <= near.NbSolution(); ++i) {
                 at.Add(near.SupportOnShape1(i));
                 at.Add(near.SupportOnShape2(i));
-                if (near.SupportTypeShape1(i) != BRepExtrema_IsInFace || near.SupportTypeShape2(i) != BRepExtrema_IsInFace) {
+                gp_Vec na, nb;
+                if (!told || !normal_at(a, near.SupportOnShape1(i), near.PointOnShape1(i), na) ||
+                    !normal_at(b, near.SupportOnShape2(i), near.PointOnShape2(i), nb)) {
                     told = false;
                     continue;
                 }
-                double ua, va, ub, vb;
-                near.ParOnFaceS1(i, ua, va);
-                near.ParOnFaceS2(i, ub, vb);
-                if (!opposite_at(TopoDS::Face(near.SupportOnShape1(i)), ua, va, TopoDS::Face(near.SupportOnShape2(i)), ub, vb))
-                    return Contact::overlapping;
+                if (1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
             }
             if (told) return Contact::touching;
             if (faces_inside(a, b, at, tolerance, !faces_may_touch)) return Contact::overlapping;

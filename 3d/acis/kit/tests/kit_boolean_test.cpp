@@ -909,6 +909,7 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
     const Family families[] = {{41737, cases, {}}, {1, 97, {49, 96}}};
     std::uniform_real_distribution<double> unit(-1, 1);
     int done_ = 0, refused = 0, one_lump = 0, kernel_wrong = 0, run = 0;
+    int refused_of[3] = {0, 0, 0};
     for (const Family& family : families) {
         std::mt19937 random(family.seed);
         for (int k = 0; k < family.count; ++k) {
@@ -970,6 +971,7 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
                 const outcome o = api_boolean(tool, blank, type);
                 if (!o.ok()) {
                     ++refused;
+                    ++refused_of[type];
                     EXPECT_EQ(o.error_number(), KIT_KERNEL_FAILURE) << name;
                     EXPECT_EQ(fingerprint(blank), fb) << name;
                     EXPECT_EQ(fingerprint(tool), ft) << name;
@@ -1005,7 +1007,8 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
             }
         }
     }
-    std::printf("%d nearly tangent Booleans: %d done (%d unions of one lump), %d refused; the kernel called directly "
-                "wrong or failed in %d\n", 3 * run, done_, one_lump, refused, kernel_wrong);
+    std::printf("%d nearly tangent Booleans: %d done (%d unions of one lump), %d refused (%d unions, %d intersections, "
+                "%d subtractions); the kernel called directly wrong or failed in %d\n",
+                3 * run, done_, one_lump, refused, refused_of[0], refused_of[1], refused_of[2], kernel_wrong);
     EXPECT_GT(done_, 2 * run);
 }
