@@ -565,58 +565,48 @@ void keep_measure(const TopoDS_Shape& shape, const Measure& m) {
     kept[shape.TShape().get()] = {shape.Located(TopLoc_Location()), m};
 }
 
-// What one wire of a plane face (or, with a null wire, a whole face) adds to the volume of the
-// face's solid: the divergence theorem about the origin over the part of the face's surface the
-// wire bounds, by the kernel's precise integration, and the error of it. Each wire of a plane
-// face is a closed loop in its parameters, so the parts of its wires add up to the face's, and
-// a face that gains a hole is integrated over its new wire alone: the parts are kept per
-// surface, place, sense and wire (or face).
-struct WirePart {
+// A key of two pointers, for the parts of volumes kept.
+struct PairKey {
+    const void* first;
+    const void* second;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+    std::size_t operator()(const PairKey& k) const { return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second); }
+};
+
+// What a face adds to the volume of its solid: the divergence theorem about the origin over
+// the face, by the kernel's precise integration, and the error of it. Kept per face in its
+// place and sense: the faces a Boolean takes unchanged from its operands are not integrated
+// again.
+struct FacePart {
     double part = 0, error = 0;
 };
 
-WirePart wire_part(const TopoDS_Face& face, const TopoDS_Shape& wire) {
+FacePart face_part(const TopoDS_Face& face) {
     struct Kept {
-        TopoDS_Face face;  // an empty face on the surface, in its place and sense
-        TopoDS_Shape wire;
-        WirePart part;
+        TopoDS_Face face;
+        FacePart part;
     };
-    struct Key {
-        const void* surface;
-        const void* wire;
-        bool operator==(const Key&) const = default;
-    };
-    struct Hash {
-        std::size_t operator()(const Key& k) const { return std::hash<const void*>()(k.surface) * 31 + std::hash<const void*>()(k.wire); }
-    };
-    static std::unordered_map<Key, std::vector<Kept>, Hash> kept;
+    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
     static std::size_t count = 0;
-    const TopoDS_Face empty = TopoDS::Face(face.EmptyCopied());
     TopLoc_Location at;
-    const Key key{BRep_Tool::Surface(face, at).get(), wire.IsNull() ? face.TShape().get() : wire.TShape().get()};
-    std::vector<Kept>& same = kept[key];
-    for (const Kept& k : same)
-        if (k.wire.IsEqual(wire.IsNull() ? TopoDS_Shape(face) : wire) && k.face.Location().IsEqual(face.Location()) && k.face.Orientation() == face.Orientation() &&
-            BRep_Tool::Surface(k.face) == BRep_Tool::Surface(face))
-            return k.part;
-    TopoDS_Face one = face;
-    if (!wire.IsNull()) {
-        one = empty;
-        BRep_Builder().Add(one, wire);
-    }
-    BRepGProp_Face surface(one);
-    BRepGProp_Domain domain(one);
+    const PairKey key{BRep_Tool::Surface(face, at).get(), face.TShape().get()};
+    for (const Kept& k : kept[key])
+        if (k.face.IsEqual(face)) return k.part;
+    BRepGProp_Face surface(face);
+    BRepGProp_Domain domain(face);
     BRepGProp_Vinert integral;
     integral.SetLocation(gp::Origin());
     const double reached = integral.Perform(surface, domain, 1e-10);
-    WirePart part;
+    FacePart part;
     part.part = integral.Mass();
     part.error = std::fabs(reached * part.part);
     if (++count > 50000) {
         kept.clear();
         count = 0;
     }
-    kept[key].push_back(Kept{empty, wire.IsNull() ? TopoDS_Shape(face) : wire, part});
+    kept[key].push_back(Kept{face, part});
     return part;
 }
 
@@ -629,21 +619,13 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
         TopLoc_Location place;
         double area;
     };
-    struct Key {
-        const void* edge;
-        const void* surface;
-        bool operator==(const Key&) const = default;
-    };
-    struct Hash {
-        std::size_t operator()(const Key& k) const { return std::hash<const void*>()(k.edge) * 31 + std::hash<const void*>()(k.surface); }
-    };
-    static std::unordered_map<Key, std::vector<Kept>, Hash> kept;
+    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
     static std::size_t count = 0;
     TopLoc_Location at;
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, at);
     const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
     const double sign = edge.Orientation() == TopAbs_REVERSED ? -1 : 1;
-    std::vector<Kept>& same = kept[Key{edge.TShape().get(), surface.get()}];
+    std::vector<Kept>& same = kept[PairKey{edge.TShape().get(), surface.get()}];
     for (const Kept& k : same)
         if (k.edge.IsEqual(forward) && k.place.IsEqual(face.Location())) return sign * k.area;
     double first = 0, last = 0;
@@ -672,7 +654,7 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
         kept.clear();
         count = 0;
     }
-    kept[Key{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), area});
+    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), area});
     return sign * area;
 }
 
@@ -721,7 +703,7 @@ Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
             // in space) whole.
             const BRepAdaptor_Surface surface(face, Standard_False);
             if (surface.GetType() != GeomAbs_Plane) {
-                const WirePart part = wire_part(face, TopoDS_Shape());
+                const FacePart part = face_part(face);
                 sum += part.part;
                 m.error += part.error;
                 continue;
