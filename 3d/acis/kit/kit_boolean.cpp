@@ -617,6 +617,7 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
     struct Kept {
         TopoDS_Edge edge;  // forward
         TopLoc_Location place;
+        Handle(Geom_Surface) surface;  // held, so that no other takes its address
         double area;
     };
     static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
@@ -654,7 +655,7 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
         kept.clear();
         count = 0;
     }
-    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), area});
+    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), surface, area});
     return sign * area;
 }
 
