@@ -14,6 +14,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepClass3d_SolidExplorer.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -835,6 +836,54 @@ bool normal_at(const TopoDS_Shape& solid, const TopoDS_Shape& on, const gp_Pnt& 
     return any;
 }
 
+// Whether a solid whose two faces meet at a convex edge there only touches, at a point `p` of
+// the edge at its parameter `t`, another solid whose outward normal there is `m`: the other's
+// inside, a half-space there, misses the inside of the wedge when -m lies between the faces'
+// outward normals. False where this cannot tell (a corner, a concave or smooth edge).
+bool wedge_touches(const TopoDS_Shape& solid, const TopoDS_Edge& edge, double t, const gp_Pnt& p, const gp_Vec& m) {
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        bool holds = false;
+        for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More() && !holds; x.Next()) holds = x.Current().IsSame(edge);
+        if (holds && std::none_of(faces.begin(), faces.end(), [&](const TopoDS_Face& g) { return g.IsSame(f.Current()); }))
+            faces.push_back(TopoDS::Face(f.Current()));
+    }
+    if (faces.size() != 2) return false;
+    gp_Vec n[2], into[2];
+    for (int i = 0; i < 2; ++i) {
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, faces[i], first, last);
+        if (c.IsNull()) return false;
+        gp_Pnt2d uv;
+        gp_Vec2d d;
+        c->D1(t, uv, d);
+        if (!face_normal(faces[i], uv, n[i]) || d.Magnitude() == 0) return false;
+        // The way into the face across the edge: the side of the curve the face holds.
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(faces[i], u0, u1, v0, v1);
+        const gp_Vec2d across = gp_Vec2d(-d.Y(), d.X()).Normalized() * (1e-4 * std::max(u1 - u0, v1 - v0));
+        bool found = false;
+        for (double side : {1.0, -1.0}) {
+            const gp_Pnt2d q = uv.Translated(across * side);
+            BRepClass_FaceClassifier where(faces[i], q, Precision::PConfusion());
+            if (where.State() != TopAbs_IN) continue;
+            into[i] = gp_Vec(p, BRep_Tool::Surface(faces[i])->Value(q.X(), q.Y()));
+            found = true;
+            break;
+        }
+        if (!found || into[i].Magnitude() == 0) return false;
+    }
+    // Convex: each face's outward normal points away from the other face.
+    if (n[1].Dot(into[0]) >= 0 || n[0].Dot(into[1]) >= 0) return false;
+    // -m = a n0 + b n1 with a, b not negative.
+    const double g00 = n[0].Dot(n[0]), g01 = n[0].Dot(n[1]), g11 = n[1].Dot(n[1]);
+    const double r0 = -m.Dot(n[0]), r1 = -m.Dot(n[1]), det = g00 * g11 - g01 * g01;
+    if (det < 1e-12) return false;
+    const double a = (r0 * g11 - r1 * g01) / det, b = (r1 * g00 - r0 * g01) / det;
+    const gp_Vec rest = -m - a * n[0] - b * n[1];
+    return a >= -1e-9 && b >= -1e-9 && rest.Magnitude() < 1e-6;
+}
+
 // Whether a point inside a face lies in `b`, or with `on` on its boundary too: a face of one
 // lump of a union that lies in another or on it (a piece of surface the union should have
 // dropped, or lumps it should have joined over a face). A face whose point cannot be had
@@ -904,13 +953,24 @@ Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
             for (int i = 1; i <= near.NbSolution(); ++i) {
                 at.Add(near.SupportOnShape1(i));
                 at.Add(near.SupportOnShape2(i));
+                if (!told) continue;
                 gp_Vec na, nb;
-                if (!told || !normal_at(a, near.SupportOnShape1(i), near.PointOnShape1(i), na) ||
-                    !normal_at(b, near.SupportOnShape2(i), near.PointOnShape2(i), nb)) {
-                    told = false;
+                const bool smooth_a = normal_at(a, near.SupportOnShape1(i), near.PointOnShape1(i), na);
+                const bool smooth_b = normal_at(b, near.SupportOnShape2(i), near.PointOnShape2(i), nb);
+                if (smooth_a && smooth_b) {
+                    if (1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
                     continue;
                 }
-                if (1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
+                // A convex edge of one on a smooth face of the other.
+                double t = 0;
+                if (smooth_b && near.SupportTypeShape1(i) == BRepExtrema_IsOnEdge) {
+                    near.ParOnEdgeS1(i, t);
+                    if (wedge_touches(a, TopoDS::Edge(near.SupportOnShape1(i)), t, near.PointOnShape1(i), nb)) continue;
+                } else if (smooth_a && near.SupportTypeShape2(i) == BRepExtrema_IsOnEdge) {
+                    near.ParOnEdgeS2(i, t);
+                    if (wedge_touches(b, TopoDS::Edge(near.SupportOnShape2(i)), t, near.PointOnShape2(i), na)) continue;
+                }
+                told = false;
             }
             if (told) return Contact::touching;
             if (faces_inside(a, b, at, tolerance, !faces_may_touch)) return Contact::overlapping;
