@@ -2,7 +2,7 @@
 #include "internal/kit_attrib.h"
 #include "kit_boolean.h"
 
-#include <BOPAlgo_ArgumentAnalyzer.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <BOPAlgo_CellsBuilder.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -10,9 +10,12 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepClass3d_SolidExplorer.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -26,10 +29,17 @@
 #include <Bnd_Box2d.hxx>
 #include <BndLib_Add2dCurve.hxx>
 #include <BndLib_AddSurface.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <math.hxx>
+#include <math_Vector.hxx>
 #include <Precision.hxx>
 #include <BRepTools.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <ShapeCustom.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
@@ -253,6 +263,19 @@ bool boolean_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE t
     return run(cut, blank, tool) && take(cut, !solid_blank);
 }
 
+// The parameters of a vertex on a face: its point record on the face, or where its point
+// projects on the surface when it has none (a vertex two lumps share at a point contact).
+bool parameters_on(const TopoDS_Vertex& v, const TopoDS_Face& face, gp_Pnt2d& uv) {
+    try {
+        uv = BRep_Tool::Parameters(v, face);
+        return true;
+    } catch (const Standard_Failure&) {
+    }
+    ShapeAnalysis_Surface surface(BRep_Tool::Surface(face));
+    uv = surface.ValueOfUV(BRep_Tool::Pnt(v), BRep_Tool::Tolerance(v));
+    return surface.Gap() <= 10 * BRep_Tool::Tolerance(v);
+}
+
 // Whether solid b holds, just under the surface of a, a point of a vertex they share: two
 // solids that only touch there have none; two that cross, where the kernel merged their
 // surfaces into one point, have one.
@@ -263,8 +286,8 @@ bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Verte
         const TopoDS_Face& face = TopoDS::Face(f.Current());
         bool on = false;
         for (TopExp_Explorer w(face, TopAbs_VERTEX); w.More() && !on; w.Next()) on = w.Current().IsSame(v);
-        if (!on) continue;
-        const gp_Pnt2d uv = BRep_Tool::Parameters(v, face);
+        gp_Pnt2d uv;
+        if (!on || !parameters_on(v, face, uv)) continue;
         BRepLProp_SLProps props(BRepAdaptor_Surface(face), uv.X(), uv.Y(), 1, 1e-9);
         if (!props.IsNormalDefined()) continue;
         gp_Vec n(props.Normal());
@@ -275,9 +298,9 @@ bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Verte
     return false;
 }
 
-// Whether two solids have a common part of some volume, the kernel run in a frame turned about
-// a skew axis (where it meets their surfaces at other places than in theirs).
-bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+// The volume of the common part of two solids, the kernel run in a frame turned about a skew
+// axis (where it meets their surfaces at other places than in theirs); negative when it fails.
+double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(0.37, -0.21, 0.13), gp_Dir(0.48, 0.6, 0.64)), 0.7);
     const TopLoc_Location there(turn);
@@ -286,11 +309,10 @@ bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     common.SetTools(list_of(b.Moved(there)));
     common.SetRunParallel(false);
     common.Build();
-    if (!common.IsDone() || common.HasErrors()) return true;
+    if (!common.IsDone() || common.HasErrors()) return -1;
     GProp_GProps p;
     BRepGProp::VolumeProperties(common.Shape(), p);
-    const double tolerance = std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
-    return std::fabs(p.Mass()) > tolerance * tolerance * tolerance;
+    return std::fabs(p.Mass());
 }
 
 bool clean(const BRepCheck_ListOfStatus& statuses) {
@@ -315,7 +337,8 @@ std::vector<TopoDS_Wire> wires_of(const TopoDS_Face& face) {
 // parts, its outer wire with each group of holes whose boxes meet: holes whose boxes are apart
 // can neither cross nor hold each other, and the parts ask of every pair that may what the
 // whole asks.
-bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, bool geometry) {
+bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, bool geometry,
+                const TopTools_IndexedMapOfShape& operands) {
     if (!in_parts(face, wires)) return BRepCheck_Analyzer(face, geometry).IsValid();
     constexpr std::size_t part = 10;
     // The boxes of the wires' curves on the face, as the kernel bounds them.
@@ -363,8 +386,17 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
         for (std::size_t i : holes) b.Add(piece, wires[i]);
         return BRepCheck_Analyzer(piece, geometry).IsValid();
     };
+    // Wires of an operand's edges only, in a face with such an outer wire, were checked with
+    // the face they come from: a group of those is not checked again.
+    auto old = [&](std::size_t w) {
+        for (TopExp_Explorer e(wires[w], TopAbs_EDGE); e.More(); e.Next())
+            if (!operands.Contains(e.Current())) return false;
+        return true;
+    };
+    const bool old_outer = old(outer);
     std::vector<std::size_t> holes;
     for (const auto& g : groups) {
+        if (old_outer && std::all_of(g.second.begin(), g.second.end(), old)) continue;
         holes.insert(holes.end(), g.second.begin(), g.second.end());
         if (holes.size() >= part) {
             if (!checked(holes)) return false;
@@ -375,8 +407,15 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
 }
 
 // The kernel's analysis of a result, over what the Boolean made or changed: faces that come
-// unchanged from an operand are not checked again, nor solids that come whole from one.
+// unchanged from an operand are not checked again, but every solid and shell is, and a lump
+// made only of the operands' faces (which the kernel may glue wrongly) is analysed whole.
 bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& operands, bool geometry) {
+    // Whether every face of a lump comes from an operand.
+    auto from_operands = [&](const TopoDS_Shape& lump) {
+        for (TopExp_Explorer f(lump, TopAbs_FACE); f.More(); f.Next())
+            if (!operands.Contains(f.Current())) return false;
+        return true;
+    };
     // The faces of few holes in one analysis, which meets the edges they share once.
     BRep_Builder b;
     TopoDS_Compound plain;
@@ -389,7 +428,7 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
         if (!in_parts(face, wires)) {
             b.Add(plain, face);
             any = true;
-        } else if (!face_sound(face, wires, geometry)) {
+        } else if (!face_sound(face, wires, geometry, operands)) {
             return false;
         }
     }
@@ -404,7 +443,10 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
         const TopoDS_Shape& solid = s.Current();
         TopExp::MapShapes(solid, TopAbs_SHELL, in_solids);
-        if (operands.Contains(solid)) continue;
+        if (from_operands(solid)) {
+            if (!BRepCheck_Analyzer(solid, geometry).IsValid()) return false;
+            continue;
+        }
         Handle(BRepCheck_Solid) own = new BRepCheck_Solid(TopoDS::Solid(solid));
         if (!clean(own->Status())) return false;
         for (TopoDS_Iterator it(solid); it.More(); it.Next()) {
@@ -415,25 +457,25 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
         }
     }
     for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
-        if (in_solids.Contains(s.Current()) || operands.Contains(s.Current())) continue;
+        if (in_solids.Contains(s.Current())) continue;
+        if (from_operands(s.Current())) {
+            if (!BRepCheck_Analyzer(s.Current(), geometry).IsValid()) return false;
+            continue;
+        }
         Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(s.Current()));
         if (!clean(shell->Status())) return false;
     }
     return true;
 }
 
-// The faces, shells and solids of the operands.
+// The edges, faces, shells and solids of the operands.
 TopTools_IndexedMapOfShape parts_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
     TopTools_IndexedMapOfShape parts;
     for (const TopoDS_Shape* s : {&blank, &tool})
-        for (TopAbs_ShapeEnum t : {TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) TopExp::MapShapes(*s, t, parts);
+        for (TopAbs_ShapeEnum t : {TopAbs_EDGE, TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) TopExp::MapShapes(*s, t, parts);
     return parts;
 }
 
-// Whether a result is a body the kit can hand back: for a union, valid and without two solids
-// that cross (among the solids whose boxes meet: the kernel's self-interference check, a look
-// under the surface at each vertex two solids share, and the distance between two that share
-// nothing, which a union leaves apart); for the other Booleans, of sound topology.
 // Whether two solids that share nothing, of boxes box_a and box_b, are apart by more than twice
 // the tolerance, told cheaply: the boxes of their faces' surfaces over a grid of each face's
 // parameters apart pair by pair (so that their boundaries do not meet), and no shell of either
@@ -501,88 +543,493 @@ bool clearly_apart(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
     return outside(a, b, wide_b) && outside(b, a, wide_a);
 }
 
-bool sound(const TopoDS_Shape& shape, BOOL_TYPE type, const TopTools_IndexedMapOfShape& operands) {
-    if (shape.IsNull()) return false;
-    // A non-regular union keeps every cell it makes, and sheets and wires come as the kernel
-    // cuts them: solids are checked, their topology always, their geometry too where lumps may
-    // overlap. Lumps that overlap come of a union that missed where its operands meet: a split,
-    // a subtraction or an intersection makes lumps of one operand's inside.
-    if (type == NONREG_UNION || !has_solid(shape)) return true;
-    if (type != UNION) return made_sound(shape, operands, false);
-    std::vector<TopoDS_Shape> solids;
-    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) solids.push_back(e.Current());
-    if (solids.size() < 2) return made_sound(shape, operands, false);
-    if (!made_sound(shape, operands, true)) return false;
-    std::vector<Bnd_Box> boxes(solids.size());
-    for (std::size_t i = 0; i < solids.size(); ++i) BRepBndLib::Add(solids[i], boxes[i]);
-    // The pairs whose boxes meet, and whether they share a vertex.
-    struct Pair {
-        std::size_t i, j;
-        bool shared;
+// What the check knows of a shape: its volume by the kernel's precise integration and the
+// error of it, the square of its box's diagonal, its faces' largest tolerance, and what its
+// edges of larger tolerance than its faces may leave out of the volume (the gap along each, as
+// wide as its tolerance, swept about the origin); `measurable` when the integration holds over
+// each of its faces (planes, cylinders, cones, spheres, tori and splines). Shapes met again
+// (the blank of one Boolean after another, a plate drilled hole by hole) are measured once:
+// the measure of a result is kept with the body's shape.
+struct Measure {
+    double volume = 0, error = 0, extent = 0, surface_tolerance = 0, leak = 0;
+    bool measurable = true;
+};
+
+std::unordered_map<const void*, std::pair<TopoDS_Shape, Measure>>& measures() {
+    static std::unordered_map<const void*, std::pair<TopoDS_Shape, Measure>> kept;
+    return kept;
+}
+
+void keep_measure(const TopoDS_Shape& shape, const Measure& m) {
+    auto& kept = measures();
+    if (kept.size() > 256) kept.clear();
+    kept[shape.TShape().get()] = {shape.Located(TopLoc_Location()), m};
+}
+
+// A key of two pointers, for the parts of volumes kept.
+struct PairKey {
+    const void* first;
+    const void* second;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+    std::size_t operator()(const PairKey& k) const { return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second); }
+};
+
+// What a face adds to the volume of its solid: the divergence theorem about the origin over
+// the face, by the kernel's precise integration, and the error of it. Kept per face in its
+// place and sense: the faces a Boolean takes unchanged from its operands are not integrated
+// again.
+struct FacePart {
+    double part = 0, error = 0;
+};
+
+FacePart face_part(const TopoDS_Face& face) {
+    struct Kept {
+        TopoDS_Face face;
+        FacePart part;
     };
-    std::vector<Pair> pairs;
-    std::vector<bool> sharing(solids.size(), false);
-    for (std::size_t i = 0; i < solids.size(); ++i) {
-        TopTools_IndexedMapOfShape own;
-        for (std::size_t j = i + 1; j < solids.size(); ++j) {
-            if (boxes[i].IsOut(boxes[j])) continue;
-            if (own.IsEmpty()) TopExp::MapShapes(solids[i], TopAbs_VERTEX, own);
-            bool shared = false;
-            for (TopExp_Explorer v(solids[j], TopAbs_VERTEX); v.More() && !shared; v.Next())
-                shared = own.Contains(v.Current());
-            pairs.push_back({i, j, shared});
-            if (shared) sharing[i] = sharing[j] = true;
+    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
+    static std::size_t count = 0;
+    TopLoc_Location at;
+    const PairKey key{BRep_Tool::Surface(face, at).get(), face.TShape().get()};
+    for (const Kept& k : kept[key])
+        if (k.face.IsEqual(face)) return k.part;
+    BRepGProp_Face surface(face);
+    BRepGProp_Domain domain(face);
+    BRepGProp_Vinert integral;
+    integral.SetLocation(gp::Origin());
+    const double reached = integral.Perform(surface, domain, 1e-10);
+    FacePart part;
+    part.part = integral.Mass();
+    part.error = std::fabs(reached * part.part);
+    if (++count > 50000) {
+        kept.clear();
+        count = 0;
+    }
+    kept[key].push_back(Kept{face, part});
+    return part;
+}
+
+// Half the integral of u dv - v du along an edge's curve on a face's surface, the way the edge
+// runs in the face: the edges' parts add up, over a plane face, to its area in the plane. Kept
+// per edge and surface, so that a face that gains a hole is summed over its new edges alone.
+double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+    struct Kept {
+        TopoDS_Edge edge;  // forward
+        TopLoc_Location place;
+        Handle(Geom_Surface) surface;  // held, so that no other takes its address
+        double area;
+    };
+    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
+    static std::size_t count = 0;
+    TopLoc_Location at;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, at);
+    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+    const double sign = edge.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::vector<Kept>& same = kept[PairKey{edge.TShape().get(), surface.get()}];
+    for (const Kept& k : same)
+        if (k.edge.IsEqual(forward) && k.place.IsEqual(face.Location())) return sign * k.area;
+    double first = 0, last = 0;
+    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(forward, TopoDS::Face(face.Oriented(TopAbs_FORWARD)), first, last);
+    double area = 0;
+    if (!c.IsNull()) {
+        const Geom2dAdaptor_Curve curve(c, first, last);
+        const int spans = curve.NbIntervals(GeomAbs_C2);
+        TColStd_Array1OfReal bounds(1, spans + 1);
+        curve.Intervals(bounds, GeomAbs_C2);
+        constexpr int order = 24;
+        math_Vector points(1, order), weights(1, order);
+        math::GaussPoints(order, points);
+        math::GaussWeights(order, weights);
+        for (int i = 1; i <= spans; ++i) {
+            const double a = bounds(i), b = bounds(i + 1), half = (b - a) / 2, mid = (a + b) / 2;
+            for (int k = 1; k <= order; ++k) {
+                gp_Pnt2d p;
+                gp_Vec2d d;
+                curve.D1(mid + half * points(k), p, d);
+                area += weights(k) * half * (p.X() * d.Y() - p.Y() * d.X()) / 2;
+            }
         }
     }
-    // Faces that cross where the solids share an edge or a vertex: the self-interference check,
-    // on the solids that share one. Solids that share nothing are measured apart below.
-    std::vector<TopoDS_Shape> meeting;
-    for (std::size_t i = 0; i < solids.size(); ++i)
-        if (sharing[i]) meeting.push_back(solids[i]);
-    if (!meeting.empty()) {
-        BOPAlgo_ArgumentAnalyzer check;
-        check.SetShape1(compound_of(meeting));
-        check.ArgumentTypeMode() = check.SmallEdgeMode() = check.RebuildFaceMode() = check.TangentMode() = Standard_False;
-        check.MergeVertexMode() = check.MergeEdgeMode() = check.ContinuityMode() = check.CurveOnSurfaceMode() = Standard_False;
-        check.SelfInterMode() = Standard_True;
-        check.SetRunParallel(false);
-        check.Perform();
-        if (check.HasErrors() || check.HasFaulty()) return false;
+    if (++count > 200000) {
+        kept.clear();
+        count = 0;
     }
-    for (const Pair& p : pairs) {
-        const TopoDS_Shape &a = solids[p.i], &b = solids[p.j];
-        if (p.shared) {
-            TopTools_IndexedMapOfShape own;
-            TopExp::MapShapes(a, TopAbs_VERTEX, own);
-            for (TopExp_Explorer v(b, TopAbs_VERTEX); v.More(); v.Next())
-                if (own.Contains(v.Current())) {
-                    const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
-                    if (crosses_at(a, b, w) || crosses_at(b, a, w)) return false;
-                }
-            // Solids that share a vertex may still cross elsewhere: their common part,
-            // looked for in a turned frame, must have no volume.
-            if (overlap(a, b)) return false;
-            continue;
+    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), surface, area});
+    return sign * area;
+}
+
+// What a plane face adds to the volume of its solid: a third of its distance from the origin
+// along the surface's normal times its area, signed by the way its edges run.
+double plane_part(const TopoDS_Face& face) {
+    const gp_Pln plane = BRepAdaptor_Surface(face, Standard_False).Plane();
+    const gp_Vec normal = gp_Vec(plane.XAxis().Direction()).Crossed(gp_Vec(plane.YAxis().Direction()));
+    double area = 0;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopAbs_Orientation o = e.Current().Orientation();
+        if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) area += edge_area(TopoDS::Edge(e.Current()), face);
+    }
+    return gp_Vec(plane.Location().XYZ()).Dot(normal) * area / 3;
+}
+
+// `extent`, when not negative, stands for the box's: a result's is taken as its operands'
+// together, whose faces hold its own.
+Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
+    const TopoDS_Shape own = shape.Located(TopLoc_Location());
+    const double scale = std::fabs(shape.Location().Transformation().ScaleFactor());
+    auto moved = [scale](Measure m) {
+        m.volume *= scale * scale * scale;
+        m.error *= scale * scale * scale;
+        m.extent *= scale * scale;
+        m.surface_tolerance *= scale;
+        m.leak *= scale * scale * scale;
+        return m;
+    };
+    auto& kept = measures();
+    auto it = kept.find(own.TShape().get());
+    if (it != kept.end() && it->second.first.IsEqual(own)) return moved(it->second.second);
+    Measure m;
+    for (TopExp_Explorer f(own, TopAbs_FACE); f.More() && m.measurable; f.Next()) {
+        const GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(f.Current()), Standard_False).GetType();
+        m.measurable = kit::elementary(t) || t == GeomAbs_BezierSurface || t == GeomAbs_BSplineSurface;
+    }
+    if (m.measurable) {
+        double sum = 0;
+        for (TopExp_Explorer f(own, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED) continue;
+            // A plane face by its wires; another (whose wires may cross a seam and close only
+            // in space) whole.
+            // A plane face by its edges; another (whose wires may cross a seam and close only
+            // in space) whole.
+            const BRepAdaptor_Surface surface(face, Standard_False);
+            if (surface.GetType() != GeomAbs_Plane) {
+                const FacePart part = face_part(face);
+                sum += part.part;
+                m.error += part.error;
+                continue;
+            }
+            sum += plane_part(face);
         }
-        const double tolerance =
-            std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
-        if (clearly_apart(a, boxes[p.i], b, boxes[p.j], tolerance)) continue;
-        BRepExtrema_DistShapeShape apart(a, b);
-        if (!apart.IsDone()) return false;
-        if (apart.Value() <= 2 * tolerance || apart.InnerSolution()) return false;
+        m.volume = std::fabs(sum);
+        m.error += 1e-12 * m.volume;
+    }
+    if (extent >= 0) {
+        m.extent = extent / (scale * scale);
+    } else {
+        Bnd_Box box;
+        BRepBndLib::Add(own, box, Standard_False);
+        m.extent = box.IsVoid() ? 0 : box.SquareExtent();
+    }
+    m.surface_tolerance = std::max(BRep_Tool::MaxTolerance(own, TopAbs_FACE), Precision::Confusion());
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(own, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        const double t = BRep_Tool::Tolerance(e);
+        if (t <= 1.5 * m.surface_tolerance || BRep_Tool::Degenerated(e)) continue;
+        const BRepAdaptor_Curve curve(e);
+        const double length = GCPnts_AbscissaPoint::Length(curve);
+        const double far = curve.Value(curve.FirstParameter()).XYZ().Modulus() + length;
+        m.leak += t * length * far;
+    }
+    keep_measure(own, m);
+    return moved(m);
+}
+
+// How far a volume worked out from the operands may be from the result's and both be right:
+// the integration's errors, a layer of the faces' tolerance over surfaces of the operands'
+// size, and what the edges of larger tolerance leave out.
+double margin_of(const Measure& blank, const Measure& tool, const Measure& result) {
+    const double tolerance = std::max({blank.surface_tolerance, tool.surface_tolerance, Precision::Confusion()});
+    return 1e-9 * (blank.volume + tool.volume) + blank.error + tool.error + result.error +
+           tolerance * (blank.extent + tool.extent) + blank.leak + tool.leak + result.leak;
+}
+
+// What is wrong with the result's volume, which a sound Boolean of two solids keeps between
+// bounds set by the operands' (null when it is within them).
+const char* volume_fault(BOOL_TYPE type, const Measure& blank, const Measure& tool, const Measure& result) {
+    const double m = margin_of(blank, tool, result), v = result.volume;
+    switch (type) {
+    case UNION:
+        if (v < std::max(blank.volume, tool.volume) - m) return "the union holds less than its larger operand";
+        if (v > blank.volume + tool.volume + m) return "the union holds more than its operands together";
+        return nullptr;
+    case INTERSECTION:
+        if (v > std::min(blank.volume, tool.volume) + m) return "the intersection holds more than its smaller operand";
+        return nullptr;
+    case SUBTRACTION:
+        if (v > blank.volume + m) return "the subtraction holds more than its blank";
+        if (v < blank.volume - tool.volume - m) return "the subtraction holds less than its blank less its tool";
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+// A box that holds the shape: the kernel's box from its surfaces and curves (a mesh the shape
+// carries does not bound it), widened by its tolerances and a thousandth of its size. A box
+// that cannot be had holds everything.
+Bnd_Box holding_box(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    try {
+        BRepBndLib::Add(shape, box, Standard_False);
+    } catch (const Standard_Failure&) {
+        box.SetVoid();
+    }
+    if (box.IsVoid()) {
+        box.SetWhole();
+        return box;
+    }
+    box.Enlarge(1e-3 * std::sqrt(box.SquareExtent()) + BRep_Tool::MaxTolerance(shape, TopAbs_VERTEX) + Precision::Confusion());
+    return box;
+}
+
+enum class Contact { apart, touching, overlapping };
+
+// The outward normal of a face at a point of its parameters. Where the surface gives none (the
+// pole of a ball), the normals just inside the face about the point, around it, which agree
+// where the surface is smooth there and not at the tip of a cone; false where they do not.
+bool face_normal(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Vec& normal) {
+    const BRepAdaptor_Surface surface(face);
+    auto at = [&](double u, double v, gp_Vec& n) {
+        BRepLProp_SLProps props(surface, u, v, 1, 1e-9);
+        if (!props.IsNormalDefined()) return false;
+        n = gp_Vec(props.Normal());
+        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+        return true;
+    };
+    if (at(uv.X(), uv.Y(), normal)) return true;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    const double du = 0.25 * (u1 - u0), dv = 1e-6 * (v1 - v0), toward = uv.Y() < (v0 + v1) / 2 ? 1 : -1;
+    bool any = false;
+    for (double side : {-1.0, 0.0, 1.0}) {
+        gp_Vec n;
+        if (!at(uv.X() + side * du, uv.Y() + toward * dv, n)) return false;
+        if (any && 1 - n.Dot(normal) > 1e-8) return false;
+        normal = n;
+        any = true;
     }
     return true;
+}
+
+// The outward normal of a solid at a point of one of its faces, edges or vertices (`on`), where
+// the faces there meet smoothly; false where they make an edge or a corner, or a normal cannot
+// be had.
+bool normal_at(const TopoDS_Shape& solid, const TopoDS_Shape& on, const gp_Pnt& p, gp_Vec& normal) {
+    bool any = false;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        bool holds = on.ShapeType() == TopAbs_FACE && face.IsSame(on);
+        for (TopExp_Explorer x(face, on.ShapeType()); x.More() && !holds; x.Next()) holds = x.Current().IsSame(on);
+        if (!holds) continue;
+        ShapeAnalysis_Surface surface(BRep_Tool::Surface(face));
+        const gp_Pnt2d uv = surface.ValueOfUV(p, Precision::Confusion());
+        if (surface.Gap() > 1e-6 * (1 + p.XYZ().Modulus())) return false;
+        gp_Vec n;
+        if (!face_normal(face, uv, n)) return false;
+        if (any && 1 - n.Dot(normal) > 1e-8) return false;
+        normal = n;
+        any = true;
+    }
+    return any;
+}
+
+// Whether a solid whose two faces meet at a convex edge there only touches, at a point `p` of
+// the edge at its parameter `t`, another solid whose outward normal there is `m`: the other's
+// inside, a half-space there, misses the inside of the wedge when -m lies between the faces'
+// outward normals. False where this cannot tell (a corner, a concave or smooth edge).
+bool wedge_touches(const TopoDS_Shape& solid, const TopoDS_Edge& edge, double t, const gp_Pnt& p, const gp_Vec& m) {
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        bool holds = false;
+        for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More() && !holds; x.Next()) holds = x.Current().IsSame(edge);
+        if (holds && std::none_of(faces.begin(), faces.end(), [&](const TopoDS_Face& g) { return g.IsSame(f.Current()); }))
+            faces.push_back(TopoDS::Face(f.Current()));
+    }
+    if (faces.size() != 2) return false;
+    gp_Vec n[2], into[2];
+    for (int i = 0; i < 2; ++i) {
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, faces[i], first, last);
+        if (c.IsNull()) return false;
+        gp_Pnt2d uv;
+        gp_Vec2d d;
+        c->D1(t, uv, d);
+        if (!face_normal(faces[i], uv, n[i]) || d.Magnitude() == 0) return false;
+        // The way into the face across the edge: the side of the curve the face holds.
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(faces[i], u0, u1, v0, v1);
+        const gp_Vec2d across = gp_Vec2d(-d.Y(), d.X()).Normalized() * (1e-4 * std::max(u1 - u0, v1 - v0));
+        bool found = false;
+        for (double side : {1.0, -1.0}) {
+            const gp_Pnt2d q = uv.Translated(across * side);
+            BRepClass_FaceClassifier where(faces[i], q, Precision::PConfusion());
+            if (where.State() != TopAbs_IN) continue;
+            into[i] = gp_Vec(p, BRep_Tool::Surface(faces[i])->Value(q.X(), q.Y()));
+            found = true;
+            break;
+        }
+        if (!found || into[i].Magnitude() == 0) return false;
+    }
+    // Convex: each face's outward normal points away from the other face.
+    if (n[1].Dot(into[0]) >= 0 || n[0].Dot(into[1]) >= 0) return false;
+    // -m = a n0 + b n1 with a, b not negative.
+    const double g00 = n[0].Dot(n[0]), g01 = n[0].Dot(n[1]), g11 = n[1].Dot(n[1]);
+    const double r0 = -m.Dot(n[0]), r1 = -m.Dot(n[1]), det = g00 * g11 - g01 * g01;
+    if (det < 1e-12) return false;
+    const double a = (r0 * g11 - r1 * g01) / det, b = (r1 * g00 - r0 * g01) / det;
+    const gp_Vec rest = -m - a * n[0] - b * n[1];
+    return a >= -1e-9 && b >= -1e-9 && rest.Magnitude() < 1e-6;
+}
+
+// Whether a point inside a face lies in `b`, or with `on` on its boundary too: a face of one
+// lump of a union that lies in another or on it (a piece of surface the union should have
+// dropped, or lumps it should have joined over a face). A face whose point cannot be had
+// tells nothing.
+bool face_inside(const TopoDS_Face& face, const TopoDS_Shape& b, double tolerance, bool on) {
+    gp_Pnt p;
+    double u = 0, v = 0, param = 0;
+    if (!BRepClass3d_SolidExplorer::FindAPointInTheFace(face, p, u, v, param)) return false;
+    BRepClass3d_SolidClassifier where(b, p, tolerance);
+    return where.State() == TopAbs_IN || (on && where.State() == TopAbs_ON);
+}
+
+// Whether a face of either solid that holds one of `at` (vertices, edges or faces of both, or
+// where they are nearest) lies inside the other (or on it, with `on`).
+bool faces_inside(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopTools_IndexedMapOfShape& at, double tolerance,
+                  bool on) {
+    for (const auto& [one, other] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (TopExp_Explorer f(*one, TopAbs_FACE); f.More(); f.Next()) {
+            bool near = at.Contains(f.Current());
+            for (TopExp_Explorer x(f.Current(), TopAbs_VERTEX); x.More() && !near; x.Next()) near = at.Contains(x.Current());
+            for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More() && !near; x.Next()) near = at.Contains(x.Current());
+            if (near && face_inside(TopoDS::Face(f.Current()), *other, tolerance, on)) return true;
+        }
+    return false;
+}
+
+// How two solids lie: apart, touching (at points, along lines, and over faces where
+// `faces_may_touch`) or overlapping with volume. Each test that cannot answer gives way to the
+// next: the boxes; where they share vertices, the normals there, a look under the surface at
+// each and whether a face there lies in the other; the surface pieces; their distance, and the
+// normals and faces where they are nearest (two smooth surfaces through a point cross there
+// unless their normals are opposite); the volume of their common part.
+Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Shape& b, const Bnd_Box& box_b,
+                   double margin, bool faces_may_touch) {
+    if (box_a.IsOut(box_b)) return Contact::apart;
+    const double tolerance = std::max({BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX),
+                                       Precision::Confusion()});
+    TopTools_IndexedMapOfShape own, shared;
+    TopExp::MapShapes(a, TopAbs_VERTEX, own);
+    for (TopExp_Explorer v(b, TopAbs_VERTEX); v.More(); v.Next()) {
+        if (!own.Contains(v.Current())) continue;
+        shared.Add(v.Current());
+        const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
+        try {
+            // Two smooth surfaces through a point that are not tangent there cross.
+            gp_Vec na, nb;
+            const gp_Pnt p = BRep_Tool::Pnt(w);
+            if (normal_at(a, w, p, na) && normal_at(b, w, p, nb) && 1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
+            if (crosses_at(a, b, w) || crosses_at(b, a, w)) return Contact::overlapping;
+        } catch (const Standard_Failure&) {
+        }
+    }
+    try {
+        if (!shared.IsEmpty() && faces_inside(a, b, shared, tolerance, !faces_may_touch)) return Contact::overlapping;
+        if (shared.IsEmpty() && clearly_apart(a, box_a, b, box_b, tolerance)) return Contact::apart;
+    } catch (const Standard_Failure&) {
+    }
+    try {
+        BRepExtrema_DistShapeShape near(a, b);
+        if (near.IsDone()) {
+            if (near.InnerSolution()) return Contact::overlapping;
+            if (near.Value() > 2 * tolerance) return Contact::apart;
+            // Where they are nearest, touching where the normals are opposite and crossing
+            // where they are not; where a normal cannot be had the faces there are looked at.
+            bool told = near.NbSolution() > 0;
+            TopTools_IndexedMapOfShape at;
+            for (int i = 1; i <= near.NbSolution(); ++i) {
+                at.Add(near.SupportOnShape1(i));
+                at.Add(near.SupportOnShape2(i));
+                if (!told) continue;
+                gp_Vec na, nb;
+                const bool smooth_a = normal_at(a, near.SupportOnShape1(i), near.PointOnShape1(i), na);
+                const bool smooth_b = normal_at(b, near.SupportOnShape2(i), near.PointOnShape2(i), nb);
+                if (smooth_a && smooth_b) {
+                    if (1 + na.Dot(nb) > 1e-8) return Contact::overlapping;
+                    continue;
+                }
+                // A convex edge of one on a smooth face of the other.
+                double t = 0;
+                if (smooth_b && near.SupportTypeShape1(i) == BRepExtrema_IsOnEdge) {
+                    near.ParOnEdgeS1(i, t);
+                    if (wedge_touches(a, TopoDS::Edge(near.SupportOnShape1(i)), t, near.PointOnShape1(i), nb)) continue;
+                } else if (smooth_a && near.SupportTypeShape2(i) == BRepExtrema_IsOnEdge) {
+                    near.ParOnEdgeS2(i, t);
+                    if (wedge_touches(b, TopoDS::Edge(near.SupportOnShape2(i)), t, near.PointOnShape2(i), na)) continue;
+                }
+                told = false;
+            }
+            if (told) return Contact::touching;
+            if (faces_inside(a, b, at, tolerance, !faces_may_touch)) return Contact::overlapping;
+        }
+    } catch (const Standard_Failure&) {
+    }
+    const double common = common_volume(a, b);
+    return common < 0 || common > margin ? Contact::overlapping : Contact::touching;
+}
+
+// What is wrong with a Boolean's result (null when nothing is). A non-regular union keeps
+// every cell it makes, and sheets and wires come as the kernel cuts them: those are handed
+// back. For two solids the result's volume is within the bounds any sound result keeps; every
+// lump is analysed; the lumps of a union may touch but not overlap, and an intersection comes
+// out empty only where the operands do not overlap.
+const char* fault_of(const TopoDS_Shape& shape, BOOL_TYPE type, const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
+    if (shape.IsNull()) return "the Boolean made nothing";
+    const bool solids = has_solid(blank) && has_solid(tool);
+    if (type == NONREG_UNION || (!has_solid(shape) && !solids)) return nullptr;
+    Measure mb, mt, mr;
+    if (solids) {
+        mb = measure_of(blank);
+        mt = measure_of(tool);
+        mr = measure_of(shape, mb.extent + mt.extent);
+        if (mb.measurable && mt.measurable && mr.measurable)
+            if (const char* fault = volume_fault(type, mb, mt, mr)) return fault;
+    }
+    if (!made_sound(shape, parts_of(blank, tool), true)) return "a lump of the result is not a valid body";
+    // The common volume two lumps may have and only touch: as the operands', without what the
+    // Boolean added to the result's tolerance.
+    const double margin = margin_of(mb, mt, Measure());
+    if (type == INTERSECTION && solids && !has_solid(shape)) {
+        if (contact_of(blank, holding_box(blank), tool, holding_box(tool), margin, true) == Contact::overlapping)
+            return "the intersection is empty where its operands overlap";
+        return nullptr;
+    }
+    if (type != UNION) return nullptr;
+    std::vector<TopoDS_Shape> lumps;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) lumps.push_back(e.Current());
+    if (lumps.size() < 2) return nullptr;
+    std::vector<Bnd_Box> boxes(lumps.size());
+    for (std::size_t i = 0; i < lumps.size(); ++i) boxes[i] = holding_box(lumps[i]);
+    for (std::size_t i = 0; i < lumps.size(); ++i)
+        for (std::size_t j = i + 1; j < lumps.size(); ++j)
+            if (contact_of(lumps[i], boxes[i], lumps[j], boxes[j], margin, false) == Contact::overlapping)
+                return "two lumps of the union overlap";
+    return nullptr;
 }
 
 // The Boolean run in another frame (`there`, a motion of the blank's frame): the operands moved
 // there, the result and the images of their sub-shapes moved back.
 bool boolean_there(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE type, const TopLoc_Location& there,
-                   Made& made) {
+                   Made& made, const char*& fault) {
     Made moved;
+    fault = "the Boolean failed";
     if (!boolean_of(blank.Moved(there), tool.Moved(there), type, moved)) return false;
     const TopLoc_Location back = there.Inverted();
     made.shape = moved.shape.Moved(back);
-    if (!sound(made.shape, type, parts_of(blank, tool))) return false;
+    if ((fault = fault_of(made.shape, type, blank, tool))) return false;
     made.history = new BRepTools_History();
     TopTools_IndexedMapOfShape present, inputs;
     TopExp::MapShapes(made.shape, present);
@@ -612,22 +1059,39 @@ outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
         Made made;
         const TopoDS_Shape& blank_shape = kit::data(blank).shape;
         const TopoDS_Shape tool_shape = shape_in(tool, blank);
-        const bool run = boolean_of(blank_shape, tool_shape, BOOL_TYPE(type), made);
-        if (!run || !sound(made.shape, BOOL_TYPE(type), parts_of(blank_shape, tool_shape))) {
+        const char* fault = "the Boolean failed";
+        if (!boolean_of(blank_shape, tool_shape, BOOL_TYPE(type), made) ||
+            (fault = fault_of(made.shape, BOOL_TYPE(type), blank_shape, tool_shape))) {
             // The kernel may miss where the operands meet in the blank's frame and find it in
-            // the world's (or, for a blank in the world, the tool's); a result that fails there
-            // too is refused and the operands stay as they were.
+            // the world's or the tool's; a result that fails in every frame is refused, what
+            // was wrong said, and the operands stay as they were.
             const gp_Trsf& world = kit::data(blank).pending;
             const gp_Trsf own = world.Inverted().Multiplied(kit::data(tool).pending).Inverted();
-            const gp_Trsf& there = world.Form() != gp_Identity ? world : own;
-            Made other;
-            if (there.Form() == gp_Identity || !boolean_there(blank_shape, tool_shape, BOOL_TYPE(type), TopLoc_Location(there), other))
-                return kit::fail(KIT_KERNEL_FAILURE, where,
-                                 run ? "the Boolean's result is not a valid body" : "the Boolean failed");
-            made = other;
+            bool found = false;
+            std::vector<const gp_Trsf*> tried;
+            for (const gp_Trsf* there : {&world, &own}) {
+                auto same = [&](const gp_Trsf* t) {
+                    for (int r = 1; r <= 3; ++r)
+                        for (int c = 1; c <= 4; ++c)
+                            if (t->Value(r, c) != there->Value(r, c)) return false;
+                    return true;
+                };
+                if (there->Form() == gp_Identity || std::any_of(tried.begin(), tried.end(), same)) continue;
+                tried.push_back(there);
+                Made other;
+                const char* other_fault = nullptr;
+                if (boolean_there(blank_shape, tool_shape, BOOL_TYPE(type), TopLoc_Location(*there), other, other_fault)) {
+                    made = other;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) return kit::fail(KIT_KERNEL_FAILURE, where, fault);
         }
         if (kit::fault_point((std::string(where) + ".result").c_str())) return outcome(KIT_INJECTED_FAULT);
+        const bool solids = has_solid(blank_shape) && has_solid(tool_shape) && type != NONREG_UNION;
         outcome o = kit::carry_onto_blank(blank, {tool}, lumps_of(made.shape), kit::images_of(made.history));
+        if (o.ok() && solids) keep_measure(kit::data(blank).shape, measure_of(made.shape));
         return o;
     });
 }

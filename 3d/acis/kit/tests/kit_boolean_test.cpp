@@ -3,7 +3,9 @@
 #include "kit_fixture.h"
 #include "kit_marks.h"
 
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -26,8 +28,10 @@
 #include <TopExp_Explorer.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -654,4 +658,357 @@ TEST_F(Booleans, NearTangentToriNeverGiveOverlappingLumps) {
     }
     EXPECT_GT(done_, 20);
     EXPECT_GT(overlapping, 5);
+}
+
+namespace {
+
+// A solid known twice: as the kernel's shape and as a test of its inside written from its
+// formula, with the volume of the formula.
+struct Known {
+    const char* name;
+    TopoDS_Shape shape;
+    std::function<bool(const gp_Pnt&)> inside;
+    double volume;
+};
+
+// A point in the frame's own coordinates.
+gp_XYZ local_in(const gp_Ax2& frame, const gp_Pnt& p) {
+    const gp_Vec d(frame.Location(), p);
+    return gp_XYZ(d.Dot(gp_Vec(frame.XDirection())), d.Dot(gp_Vec(frame.YDirection())), d.Dot(gp_Vec(frame.Direction())));
+}
+
+Known known_ball(const gp_Pnt& c, double r) {
+    return {"ball", BRepPrimAPI_MakeSphere(c, r).Shape(), [=](const gp_Pnt& p) { return p.SquareDistance(c) < r * r; },
+            4 * M_PI * r * r * r / 3};
+}
+Known known_block(const gp_Pnt& lo, double dx, double dy, double dz) {
+    return {"block", BRepPrimAPI_MakeBox(lo, dx, dy, dz).Shape(),
+            [=](const gp_Pnt& p) {
+                return p.X() > lo.X() && p.X() < lo.X() + dx && p.Y() > lo.Y() && p.Y() < lo.Y() + dy && p.Z() > lo.Z() &&
+                       p.Z() < lo.Z() + dz;
+            },
+            dx * dy * dz};
+}
+Known known_rod(const gp_Ax2& frame, double r, double h) {
+    return {"rod", BRepPrimAPI_MakeCylinder(frame, r, h).Shape(),
+            [=](const gp_Pnt& p) {
+                const gp_XYZ q = local_in(frame, p);
+                return q.Z() > 0 && q.Z() < h && q.X() * q.X() + q.Y() * q.Y() < r * r;
+            },
+            M_PI * r * r * h};
+}
+Known known_cone(const gp_Ax2& frame, double r, double h) {
+    return {"cone", BRepPrimAPI_MakeCone(frame, r, 0, h).Shape(),
+            [=](const gp_Pnt& p) {
+                const gp_XYZ q = local_in(frame, p);
+                const double at = r * (1 - q.Z() / h);
+                return q.Z() > 0 && q.Z() < h && q.X() * q.X() + q.Y() * q.Y() < at * at;
+            },
+            M_PI * r * r * h / 3};
+}
+Known known_ring(const gp_Ax2& frame, double R, double r) {
+    return {"ring", BRepPrimAPI_MakeTorus(frame, R, r).Shape(),
+            [=](const gp_Pnt& p) {
+                const gp_XYZ q = local_in(frame, p);
+                const double out = std::hypot(q.X(), q.Y()) - R;
+                return out * out + q.Z() * q.Z() < r * r;
+            },
+            2 * M_PI * M_PI * R * r * r};
+}
+
+// A Monte Carlo estimate of the volume of the points of `box` that `in` holds, with its
+// standard error.
+struct Estimate {
+    double volume, sigma;
+};
+Estimate estimated(const Bnd_Box& box, const std::function<bool(const gp_Pnt&)>& in, int samples, unsigned seed) {
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    int hits = 0;
+    for (int i = 0; i < samples; ++i)
+        hits += in(gp_Pnt(x0 + (x1 - x0) * u(random), y0 + (y1 - y0) * u(random), z0 + (z1 - z0) * u(random)));
+    const double whole = (x1 - x0) * (y1 - y0) * (z1 - z0), p = double(hits) / samples;
+    return {whole * p, whole * std::sqrt(p * (1 - p) / samples) + whole / samples};
+}
+
+std::function<bool(const gp_Pnt&)> combined(BOOL_TYPE type, const Known& a, const Known& b) {
+    switch (type) {
+    case UNION: return [&](const gp_Pnt& p) { return a.inside(p) || b.inside(p); };
+    case INTERSECTION: return [&](const gp_Pnt& p) { return a.inside(p) && b.inside(p); };
+    default: return [&](const gp_Pnt& p) { return a.inside(p) && !b.inside(p); };
+    }
+}
+
+// The bounds any sound result's volume keeps, from the operands' formulas.
+bool within_bounds(BOOL_TYPE type, double va, double vb, double v, double margin) {
+    switch (type) {
+    case UNION: return v >= std::max(va, vb) - margin && v <= va + vb + margin;
+    case INTERSECTION: return v >= -margin && v <= std::min(va, vb) + margin;
+    default: return v <= va + margin && v >= va - vb - margin;
+    }
+}
+
+// The kernel's volume by its adaptive integration: the fixed sums stray over the faces of
+// tubes cut where they nearly touch.
+double kernel_volume(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p, 1e-10);
+    return std::fabs(p.Mass());
+}
+
+// The kernel's own Boolean of the same operands, called directly: its volume and whether its
+// analyser takes the result.
+struct Direct {
+    bool done = false, valid = false;
+    double volume = 0;
+};
+Direct direct_boolean(BOOL_TYPE type, const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
+    Direct d;
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    if (type == UNION) op = std::make_unique<BRepAlgoAPI_Fuse>();
+    else if (type == INTERSECTION) op = std::make_unique<BRepAlgoAPI_Common>();
+    else op = std::make_unique<BRepAlgoAPI_Cut>();
+    TopTools_ListOfShape args, tools;
+    args.Append(blank);
+    tools.Append(tool);
+    op->SetArguments(args);
+    op->SetTools(tools);
+    op->SetRunParallel(false);
+    op->Build();
+    d.done = op->IsDone() && !op->HasErrors();
+    if (d.done) {
+        d.volume = kernel_volume(op->Shape());
+        d.valid = BRepCheck_Analyzer(op->Shape()).IsValid();
+    }
+    return d;
+}
+
+const char* type_name(BOOL_TYPE type) { return type == UNION ? "union" : type == INTERSECTION ? "intersection" : "subtraction"; }
+
+// What one Boolean of the kit gave, checked: a success is valid, within the bounds and at the
+// expected volume (with `spread` for the estimate's error); a refusal leaves both operands as
+// they were, and so do nothing else.
+struct Checked {
+    bool done = false;
+    int lumps = 0;
+    double volume = 0;
+};
+Checked checked_boolean(const std::string& name, BOOL_TYPE type, const Known& a, const Known& b, double expected,
+                        double spread, const transf* motion) {
+    Checked c;
+    const double margin = 1e-6 * (a.volume + b.volume);
+    BODY* blank = kit::make_registered_body(a.shape);
+    BODY* tool = kit::make_registered_body(b.shape);
+    if (motion) {
+        EXPECT_TRUE(api_apply_transf(blank, *motion).ok());
+        EXPECT_TRUE(api_apply_transf(tool, *motion).ok());
+    }
+    const std::vector<double> fb = fingerprint(blank), ft = fingerprint(tool);
+    const TopoDS_Shape sb = kit::shape_of(blank), st = kit::shape_of(tool);
+    const kit_counts before = kit_live_counts();
+    const outcome o = api_boolean(tool, blank, type);
+    if (!o.ok()) {
+        EXPECT_EQ(o.error_number(), KIT_KERNEL_FAILURE) << name;
+        EXPECT_EQ(fingerprint(blank), fb) << name;
+        EXPECT_EQ(fingerprint(tool), ft) << name;
+        EXPECT_TRUE(kit::shape_of(blank).IsEqual(sb) && kit::shape_of(tool).IsEqual(st)) << name;
+        EXPECT_TRUE(kit_live_counts() == before) << name;
+        api_delent(tool);
+        api_delent(blank);
+        return c;
+    }
+    c.done = true;
+    c.lumps = lumps(blank);
+    c.volume = kernel_volume(kit::shape_of(blank));
+    EXPECT_TRUE(valid(blank)) << name;
+    EXPECT_TRUE(within_bounds(type, a.volume, b.volume, c.volume, margin))
+        << name << ": " << c.volume << " outside the bounds of " << a.volume << " and " << b.volume;
+    EXPECT_NEAR(c.volume, expected, spread + margin) << name;
+    api_delent(blank);
+    return c;
+}
+
+}  // namespace
+
+// Pairs that touch at a point, along a line or over a face, at several scales: each Boolean
+// matches the formulas, a Monte Carlo estimate and the kernel called directly, and every
+// union succeeds.
+TEST_F(Booleans, TouchingPairsGiveTheirVolumes) {
+    struct Pair {
+        std::string name;
+        Known a, b;
+        double common;  // their common volume: none, as they only touch
+    };
+    std::vector<Pair> pairs;
+    for (double s : {0.1, 1.0, 10.0, 100.0}) {
+        const std::string at = " at scale " + std::to_string(s);
+        pairs.push_back({"a ball on a block" + at, known_block(gp_Pnt(0, 0, 0), 10 * s, 10 * s, 5 * s),
+                         known_ball(gp_Pnt(5 * s, 5 * s, 5 * s + 2 * s), 2 * s), 0});
+        pairs.push_back({"two balls" + at, known_ball(gp_Pnt(0, 0, 0), 3 * s), known_ball(gp_Pnt(3 * s, 4 * s, 0), 2 * s), 0});
+    }
+    pairs.push_back({"a rod on a block along a line", known_block(gp_Pnt(0, 0, 0), 10, 10, 5),
+                     known_rod(gp_Ax2(gp_Pnt(1, 5, 6), gp::DX()), 1, 8), 0});
+    pairs.push_back({"two rings side by side", known_ring(gp_Ax2(gp::Origin(), gp::DZ()), 10, 2),
+                     known_ring(gp_Ax2(gp_Pnt(24, 0, 0), gp::DZ()), 10, 2), 0});
+    pairs.push_back({"two rings across", known_ring(gp_Ax2(gp::Origin(), gp::DZ()), 10, 2),
+                     known_ring(gp_Ax2(gp_Pnt(24, 0, 0), gp::DY()), 10, 2), 0});
+    pairs.push_back({"a cone's point on a block", known_block(gp_Pnt(-5, -5, -5), 10, 10, 5),
+                     known_cone(gp_Ax2(gp_Pnt(0, 0, 4), -gp::DZ()), 2, 4), 0});
+    pairs.push_back({"a cone's base on a block", known_block(gp_Pnt(-5, -5, -5), 10, 10, 5),
+                     known_cone(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 2, 4), 0});
+    pairs.push_back({"a ball on a rod", known_rod(gp_Ax2(gp::Origin(), gp::DZ()), 3, 10),
+                     known_ball(gp_Pnt(5, 0, 5), 2), 0});
+    const transf motion = rotate_transf(0.9, vector(0.3, -0.5, 0.8)) * translate_transf(vector(17, -31, 8));
+    int unions = 0, refused = 0;
+    for (const Pair& p : pairs)
+        for (BOOL_TYPE type : {UNION, INTERSECTION, SUBTRACTION}) {
+            for (const transf* m : {static_cast<const transf*>(nullptr), &motion}) {
+                const std::string name = p.name + ", " + type_name(type) + (m ? ", moved" : "");
+                const double expected = type == UNION ? p.a.volume + p.b.volume - p.common
+                                        : type == INTERSECTION ? p.common
+                                                               : p.a.volume - p.common;
+                Bnd_Box box;
+                BRepBndLib::Add(p.a.shape, box);
+                BRepBndLib::Add(p.b.shape, box);
+                const Estimate e = estimated(box, combined(type, p.a, p.b), 200000, 7 + unions);
+                EXPECT_NEAR(e.volume, expected, 5 * e.sigma) << name << ": the formulas and the estimate differ";
+                const Direct d = direct_boolean(type, p.a.shape, p.b.shape);
+                const Checked c = checked_boolean(name, type, p.a, p.b, expected, 1e-9 * expected, m);
+                if (c.done && d.done && d.valid) {
+                    EXPECT_NEAR(c.volume, d.volume, 1e-6 * (p.a.volume + p.b.volume)) << name;
+                }
+                if (type == UNION) {
+                    ++unions;
+                    EXPECT_TRUE(c.done) << name << ": a union of touching solids refused";
+                }
+                refused += !c.done;
+            }
+        }
+    std::printf("%d touching Booleans, %d refused\n", int(pairs.size() * 6), refused);
+}
+
+// Two rings turned at random and placed so that their tubes are a set gap apart, or overlap
+// by a set depth, along the normal they share where they are nearest: every success is valid,
+// within the bounds, at the volume the formulas and a Monte Carlo estimate of the lens give,
+// and a union has no two lumps that both hold a point of the lens.
+TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
+#ifdef ZV_SANITIZE
+    const int cases = 12;
+#else
+    const int cases = 60;
+#endif
+    // A seeded family, and two cases of another where the kernel's subtraction keeps more than
+    // the blank (which only the volume's bounds tell).
+    struct Family {
+        unsigned seed;
+        int count;
+        std::vector<int> only;
+    };
+    const Family families[] = {{41737, cases, {}}, {1, 97, {49, 96}}};
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int done_ = 0, refused = 0, one_lump = 0, kernel_wrong = 0, run = 0;
+    int refused_of[3] = {0, 0, 0};
+    for (const Family& family : families) {
+        std::mt19937 random(family.seed);
+        for (int k = 0; k < family.count; ++k) {
+            // Depths 1e-2 .. 1e-6, positive where the tubes overlap.
+            const double depth = std::copysign(std::pow(10.0, -2 - 4 * (0.5 + 0.5 * unit(random))), unit(random));
+            const double Ra = 10, ra = 2, Rb = 6 + 4 * std::fabs(unit(random)), rb = 1 + std::fabs(unit(random));
+            // A's frame turned at random; the contact point on its outer equator, the normal there
+            // in its plane; B's plane holds that normal, turned about it at random.
+            const gp_Dir za(unit(random), unit(random), 1 + unit(random));
+            const gp_Ax2 fa(gp_Pnt(unit(random), unit(random), unit(random)), za);
+            const double t = M_PI * unit(random);
+            const gp_Dir n(gp_Vec(fa.XDirection()) * std::cos(t) + gp_Vec(fa.YDirection()) * std::sin(t));
+            const gp_Pnt contact = fa.Location().Translated(gp_Vec(n) * (Ra + ra));
+            const gp_Ax2 around(contact, n);
+            const double w = M_PI * unit(random);
+            const gp_Dir zb(gp_Vec(around.XDirection()) * std::cos(w) + gp_Vec(around.YDirection()) * std::sin(w));
+            const gp_Pnt cb = contact.Translated(gp_Vec(n) * (Rb + rb - depth));
+            const Known a = known_ring(fa, Ra, ra), b = known_ring(gp_Ax2(cb, zb, n), Rb, rb);
+            const transf motion = rotate_transf(M_PI * unit(random), vector(unit(random), unit(random), 1 + unit(random))) *
+                                  translate_transf(vector(40 * unit(random), 40 * unit(random), 40 * unit(random)));
+            if (!family.only.empty() && std::find(family.only.begin(), family.only.end(), k) == family.only.end()) continue;
+            ++run;
+            // The lens lies in the slab between the tangent planes of the two tubes, in a square
+            // about the contact wider than where either tube comes within the depth of its plane.
+            Estimate lens{0, 0};
+            std::vector<gp_Pnt> in_lens;
+            if (depth > 0) {
+                const double half = 2 * std::sqrt(2 * depth * (Ra + ra));
+                const gp_Ax2 slab(contact, n);
+                std::mt19937 sampler(k);
+                std::uniform_real_distribution<double> u(0, 1);
+                const int samples = 100000;
+                int hits = 0;
+                for (int i = 0; i < samples; ++i) {
+                    const gp_Pnt p = contact.Translated(gp_Vec(slab.XDirection()) * (half * (2 * u(sampler) - 1)) +
+                                                        gp_Vec(slab.YDirection()) * (half * (2 * u(sampler) - 1)) +
+                                                        gp_Vec(n) * (-depth * u(sampler)));
+                    if (a.inside(p) && b.inside(p)) {
+                        ++hits;
+                        if (in_lens.size() < 50) in_lens.push_back(p);
+                    }
+                }
+                const double whole = 4 * half * half * depth, q = double(hits) / samples;
+                lens = {whole * q, whole * std::sqrt(q * (1 - q) / samples) + whole / samples};
+            }
+            for (BOOL_TYPE type : {UNION, INTERSECTION, SUBTRACTION}) {
+                const std::string name = "seed " + std::to_string(family.seed) + " case " + std::to_string(k) + " depth " +
+                                         std::to_string(depth) + " " + type_name(type);
+                const double expected = type == UNION ? a.volume + b.volume - lens.volume
+                                        : type == INTERSECTION ? lens.volume
+                                                               : a.volume - lens.volume;
+                const Direct d = direct_boolean(type, a.shape, b.shape);
+                BODY* blank = kit::make_registered_body(a.shape);
+                BODY* tool = kit::make_registered_body(b.shape);
+                ASSERT_TRUE(done(api_apply_transf(blank, motion)));
+                ASSERT_TRUE(done(api_apply_transf(tool, motion)));
+                const std::vector<double> fb = fingerprint(blank), ft = fingerprint(tool);
+                const kit_counts before = kit_live_counts();
+                const outcome o = api_boolean(tool, blank, type);
+                if (!o.ok()) {
+                    ++refused;
+                    ++refused_of[type];
+                    EXPECT_EQ(o.error_number(), KIT_KERNEL_FAILURE) << name;
+                    EXPECT_EQ(fingerprint(blank), fb) << name;
+                    EXPECT_EQ(fingerprint(tool), ft) << name;
+                    EXPECT_TRUE(kit_live_counts() == before) << name;
+                    api_delent(tool);
+                    api_delent(blank);
+                    continue;
+                }
+                ++done_;
+                const TopoDS_Shape result = kit::shape_of(blank);
+                const double v = kernel_volume(result), margin = 2e-7 * (a.volume + b.volume);
+                EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << name;
+                EXPECT_TRUE(within_bounds(type, a.volume, b.volume, v, margin)) << name << ": " << v;
+                EXPECT_NEAR(v, expected, 5 * lens.sigma + margin) << name << ", the lens " << lens.volume;
+                // The kernel's own result where its analyser takes it and it has the volume the
+                // formulas give (where it has not, it is counted).
+                if (d.done && d.valid && std::fabs(d.volume - expected) <= 5 * lens.sigma + margin) {
+                    EXPECT_NEAR(v, d.volume, 5 * lens.sigma + 2 * margin) << name << " against the kernel";
+                } else {
+                    ++kernel_wrong;
+                }
+                if (type == UNION) {
+                    one_lump += lumps(blank) == 1;
+                    // No point of the lens in two lumps.
+                    for (const gp_Pnt& p : in_lens) {
+                        int holding = 0;
+                        for (TopExp_Explorer s(result, TopAbs_SOLID); s.More(); s.Next())
+                            holding += BRepClass3d_SolidClassifier(s.Current(), p, 1e-9).State() == TopAbs_IN;
+                        EXPECT_LE(holding, 1) << name << ": two lumps hold a point of the lens";
+                    }
+                }
+                api_delent(blank);
+            }
+        }
+    }
+    std::printf("%d nearly tangent Booleans: %d done (%d unions of one lump), %d refused (%d unions, %d intersections, "
+                "%d subtractions); the kernel called directly wrong or failed in %d\n",
+                3 * run, done_, one_lump, refused, refused_of[0], refused_of[1], refused_of[2], kernel_wrong);
+    EXPECT_GT(done_, 2 * run);
 }
