@@ -603,6 +603,16 @@ struct Dialogue {
         }
         bufi[0] = 0;
         int r = agc_cree_profil_unitaire(0, s, nullptr);
+        // One open element picked twice at the same end, on no loop that leads back there:
+        // the element alone is the profile.
+        if (r > 0 && elt == dernier.pos_bdd && agm_test_pts_confondu(debut.pt, fin.pt) &&
+            !agm_test_pts_confondu(premier.elt, premier.elt + 3)) {
+            // The chain the failed walk began is undone first.
+            agc_annule_profil(elt);
+            s->lprof[0] = {elt, invdeb, elt, invdeb};
+            bufi[0] = 0;
+            r = agc_cree_profil_unitaire(0, s, nullptr);
+        }
         if (r < 0) agt_error(r);
         if (r > 0) agt_erreur(r);
         return r != 0;

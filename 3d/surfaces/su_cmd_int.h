@@ -40,7 +40,14 @@ SU_CMD_INTERNE void su_montre_erreur(int code);
 // One profile picked with the profile input under prompt message (group 4): its first and last
 // elements with their reversal flags and the window; the input's status (code when taken, 35
 // back, 0 nothing taken, or another function code).
-SU_CMD_INTERNE int su_lit_profil(int code, int message, int* debut, int* invdeb, int* fin, int* invfin, int* fen);
+// *neuf tells whether the pick made the chain (0 when it was a profile already).
+SU_CMD_INTERNE int su_lit_profil(int code, int message, int* debut, int* invdeb, int* fin, int* invfin, int* fen,
+                                 int* neuf);
+// The profile chains of those of the n first elements whose flag in neufs is set, dissolved and
+// their elements drawn plain again: a chain that was there before the command stays.
+SU_CMD_INTERNE void su_libere_profils(int fen, const int* debuts, const int* neufs, int n);
+// Message of group 4: a picked profile whose elements do not join tangent-continuously.
+constexpr int SU_MSG_NON_TANGENT = 900;
 // The end of a creation or modification once written (r the writer's, then the executor's
 // result): on success the profile chains dissolved when asked (dissout and bstate item 32), the
 // undo of a new element recorded and the element drawn; on failure a new element deleted and

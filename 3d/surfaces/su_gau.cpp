@@ -15,6 +15,7 @@
 #include "ba_mon.h"
 #include "ba_pro.h"
 #include "ba_sta.h"
+#include "ba_svc.h"
 #include "bd_eta.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -381,7 +382,7 @@ struct Gauche {
     };
     std::vector<Pas> pile;
     int n = 0, chemin = 0, ouvert = 1;
-    int deb[MAX_PROFILS], invdeb[MAX_PROFILS], fin[MAX_PROFILS], invfin[MAX_PROFILS];
+    int deb[MAX_PROFILS], invdeb[MAX_PROFILS], fin[MAX_PROFILS], invfin[MAX_PROFILS], neuf[MAX_PROFILS] = {};
     int fen = 0, plan = -1;
     Vecteur vec[2];
 
@@ -391,11 +392,13 @@ struct Gauche {
         etape = prochaine;
     }
     Pas ici() const { return {etape, n, chemin, ouvert}; }
+    // Back one step; the profiles it forgets are released.
     void recule()
     {
         if (pile.empty()) return;
         const Pas p = pile.back();
         pile.pop_back();
+        if (p.n < n) su_libere_profils(fen, deb + p.n, neuf + p.n, n - p.n);
         etape = p.etape, n = p.n, chemin = p.chemin, ouvert = p.ouvert;
     }
 };
@@ -425,8 +428,8 @@ bool repetition_refusee(const Gauche& g, int debut)
 int etape_profil(Gauche& g)
 {
     const Gauche::Pas avant = g.ici();
-    int debut = -1, invdeb = 0, fin = -1, invfin = 0, f1 = 0;
-    const int r = su_lit_profil(g.code, invite_profil(g), &debut, &invdeb, &fin, &invfin, &f1);
+    int debut = -1, invdeb = 0, fin = -1, invfin = 0, f1 = 0, neuf = 0;
+    const int r = su_lit_profil(g.code, invite_profil(g), &debut, &invdeb, &fin, &invfin, &f1, &neuf);
     if (r == RETOUR) {
         g.recule();
         return 0;
@@ -435,14 +438,17 @@ int etape_profil(Gauche& g)
     if (r != g.code) return r;
     if (f1 > 0 && g.fen == 0) g.fen = f1;
     if (!teste_tgce_profil(debut)) {
-        dispe(120, 0, 1);
+        // The command starts again: nothing picked stays taken.
+        su_libere_profils(g.fen, &debut, &neuf, 1);
+        su_libere_profils(g.fen, g.deb, g.neuf, g.n);
+        dispe(SU_MSG_NON_TANGENT, 4, 1);
         return -1;
     }
     if (repetition_refusee(g, debut)) {
         dispe(12, 4, 0);
         return 0;
     }
-    g.deb[g.n] = debut, g.invdeb[g.n] = invdeb, g.fin[g.n] = fin, g.invfin[g.n] = invfin;
+    g.deb[g.n] = debut, g.invdeb[g.n] = invdeb, g.fin[g.n] = fin, g.invfin[g.n] = invfin, g.neuf[g.n] = neuf;
     g.n++;
     if (chemin_puis_sections(g.code)) {
         if (g.ouvert) {
@@ -554,6 +560,8 @@ int surf_gauches_moni(int code, int elt)
         allumefctm(code, 15);
         return code;
     }
+    // Left without a surface: the profiles taken are released.
+    if (statut != 0) su_libere_profils(g.fen, g.deb, g.neuf, g.n);
     if (statut == 0) {
         const bool nouveau = elt == MAXELT_gen;
         if (g.fen < 0) g.fen = 0;
@@ -572,6 +580,7 @@ int surf_gauches_moni(int code, int elt)
                                    &e);
         if (r == 0) r = exec_surf_gauches(code, e);
         statut = su_acheve(code, nouveau, true, true, g.fen, e, r) == 0 ? code : 0;
+        if (statut == 0) su_libere_profils(g.fen, g.deb, g.neuf, g.n);
     }
     allumefctm(code, 15);
     return statut == ANNULE ? 0 : statut;
@@ -579,14 +588,33 @@ int surf_gauches_moni(int code, int elt)
 
 }  // namespace
 
-int su_lit_profil(int code, int message, int* debut, int* invdeb, int* fin, int* invfin, int* fen)
+int su_lit_profil(int code, int message, int* debut, int* invdeb, int* fin, int* invfin, int* fen, int* neuf)
 {
+    // The elements in a profile before the pick.
+    std::vector<char> avant(size_t(std::max(0, pos_fin_elt_gen + 1)));
+    for (size_t e = 0; e < avant.size() && int(e) < MAXELT_gen; e++) avant[e] = l_prof(int(e)) ? 1 : 0;
+    *neuf = 0;
     int ierr = 0, typdef = 0, nplanusi = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0, a6 = 0;
     double alta = 0, altp = 0;
     *debut = *fin = -1, *invdeb = *invfin = 0, *fen = 0;
-    const int r = moniteur_profil1_c(code, 1, message, 4, 0, 0, 0, 0, 0, 1, 0, &ierr, &typdef, &nplanusi, debut,
+    // Segments, arcs, curves and circles: a profile may be one closed circle.
+    const int r = moniteur_profil1_c(code, 5, message, 4, 0, 0, 0, 0, 0, 1, 0, &ierr, &typdef, &nplanusi, debut,
                                      invdeb, fin, invfin, &a1, &a2, &a3, &a4, &a5, &a6, fen, &alta, &altp);
+    if (r == code && ierr == 0 && *debut >= 0)
+        *neuf = size_t(*debut) < avant.size() && avant[size_t(*debut)] ? 0 : 1;
     return r == code && ierr != 0 ? 0 : r;
+}
+
+void su_libere_profils(int fen, const int* debuts, const int* neufs, int n)
+{
+    bool libere = false;
+    for (int i = 0; i < n; i++)
+        if (neufs[i] && debuts[i] >= 0 && debuts[i] < MAXELT_gen && l_prof(debuts[i])) {
+            annule_efface_profil(1, fen, debuts[i]);
+            libere = true;
+        }
+    // The marks of the chain's ends go with a redraw.
+    if (libere) redessine_toutes_fenetres();
 }
 
 int cree_surf_gauches(int code, int) { return surf_gauches_moni(code, MAXELT_gen); }

@@ -246,6 +246,7 @@ constexpr int HISTOIRE_STANDARD = 20200;
 
 struct Ref {
     int e0 = -1, m0 = 0, e1 = -1, m1 = 0;
+    int neuf = 0;  // the chain was made by this command's pick
 };
 
 struct Standard {
@@ -282,21 +283,27 @@ void retire_profil(Standard& s)
 
 int etape_profil_std(Standard& s, bool second)
 {
-    int deb = -1, invdeb = 0, fin = -1, invfin = 0, f = 0;
+    int deb = -1, invdeb = 0, fin = -1, invfin = 0, f = 0, neuf = 0;
     const int message = second ? 47 : s.code == 20222 ? 45 : 30;
-    const int r = su_lit_profil(s.code, message, &deb, &invdeb, &fin, &invfin, &f);
+    const int r = su_lit_profil(s.code, message, &deb, &invdeb, &fin, &invfin, &f, &neuf);
     if (r == RETOUR) {
         s.etape = s.precedente();
+        // Back to the first profile: the one it had taken is given up.
+        if (second && s.etape == 1) {
+            su_libere_profils(s.fen, &s.a.e0, &s.a.neuf, 1);
+            s.a = Ref{};
+        }
         return 0;
     }
     if (r == 0) return ANNULE;
     if (r != s.code) return r;
     if (f > 0 && s.fen == 0) s.fen = f;
     if (!teste_tgce_profil(deb)) {
-        dispe(120, 0, 1);
+        su_libere_profils(s.fen, &deb, &neuf, 1);
+        dispe(SU_MSG_NON_TANGENT, 4, 1);
         return 0;
     }
-    const Ref p{deb, invdeb, fin, invfin};
+    const Ref p{deb, invdeb, fin, invfin, neuf};
     if (second) {
         s.b = p;
         s.suivante(99);
@@ -316,6 +323,10 @@ void recule_std(Standard& s)
 {
     s.etape = s.precedente();
     if (s.etape == 1 && s.code == 20220) retire_profil(s);
+    if (s.etape == 1 && s.code != 20220) {
+        su_libere_profils(s.fen, &s.a.e0, &s.a.neuf, 1);
+        s.a = Ref{};
+    }
 }
 
 int etape_question_std(Standard& s)
@@ -512,6 +523,13 @@ int surf_standards_moni(int code, int elt)
         default: etape_plan_std(s); break;
         }
     }
+    // Left without a surface: the profiles taken are released.
+    const auto libere = [&s] {
+        for (const Ref& p : s.liste) su_libere_profils(s.fen, &p.e0, &p.neuf, 1);
+        if (s.code != 20220) su_libere_profils(s.fen, &s.a.e0, &s.a.neuf, 1);
+        if (s.code >= 20222) su_libere_profils(s.fen, &s.b.e0, &s.b.neuf, 1);
+    };
+    if (statut != 0) libere();
     if (statut == 0) {
         const bool nouveau = elt == MAXELT_gen;
         if (s.fen < 0) s.fen = 0;
@@ -538,6 +556,8 @@ int surf_standards_moni(int code, int elt)
             if (ecrit_et_execute(s, nouveau, true, &e) == 0) {
                 if (bstate[BS_SUPPRO]) a_profil();
                 statut = code;
+            } else {
+                libere();
             }
         }
     }

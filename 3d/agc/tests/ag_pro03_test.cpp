@@ -377,6 +377,31 @@ TEST_F(Input, SameElementAtTheSameEndAndAClosedArc)
     EXPECT_EQ(std::get<0>(liens()[c]), 1);
 }
 
+// An open element picked twice at the same end where no loop leads back: the element alone is
+// the profile, from that end to the other, also when another element goes on from it; the
+// other element is left out of any chain.
+TEST_F(Input, SameOpenElementAtTheSameEndIsTheElementAlone)
+{
+    const int suite = segment(50, 0, 60, 0);
+    const auto avant = liens();
+    for (const double x : {41.0, 49.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(lance({pick(x, 0), choix(1), pick(x, 0), choix(1)}), 0);
+        ASSERT_EQ(s.nbprof, 1);
+        EXPECT_EQ(s.lprof[0].debut, loin);
+        EXPECT_EQ(s.lprof[0].fin, loin);
+        EXPECT_EQ(s.lprof[0].invdeb, s.lprof[0].invfin);
+        EXPECT_EQ(s.lprof[0].invdeb, x > 45 ? 1 : 0) << "the profile starts at the picked end";
+        auto attendu = avant;
+        attendu[loin] = Lien(1, MAXELT_gen, MAXELT_gen, x > 45);
+        EXPECT_EQ(liens(), attendu);
+        agc_desalloue_saisie_profil(&s);
+        agc_annule_profil(loin);
+        EXPECT_EQ(liens(), avant);
+    }
+    EXPECT_FALSE(l_prof(suite));
+}
+
 TEST_F(Input, ExistingProfilesAndSpecialElements)
 {
     // A chain already in the database: picking any member gives the whole of it.
