@@ -321,7 +321,7 @@ TEST_F(Screen, EachEntryOfTheWorkPlanePullDownHasItsOwnPicture)
     std::vector<Geste> g = {regarde([&](Display* d, int x, int y) {
         const int px = x + 21, py = y + 46 + 24 * 8;
         presse_et_deroule(d, px, py);
-        // The pull-down: a viewable window of the root, one row of icons high.
+        // The pull-down: a viewable window of the root, one row of icons and its label strip high.
         Window vue = 0;
         for (int i = 0; i < 50 && !vue; ++i) {
             usleep(100000);
@@ -330,7 +330,7 @@ TEST_F(Screen, EachEntryOfTheWorkPlanePullDownHasItsOwnPicture)
             if (!XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) continue;
             for (unsigned k = 0; k < nb && !vue; ++k) {
                 XWindowAttributes a;
-                if (XGetWindowAttributes(d, enfants[k], &a) && a.map_state == IsViewable && a.height < 60 &&
+                if (XGetWindowAttributes(d, enfants[k], &a) && a.map_state == IsViewable && a.height < 100 &&
                     a.width > 260)
                     vue = enfants[k];
             }
