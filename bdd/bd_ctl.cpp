@@ -29,10 +29,6 @@ bool champ_de(const GLOBALE* g, int f, int type, int64_t nb)
     return nb == 0 || (g->typ[f] == type && g->chp[f]);
 }
 
-// The largest coordinate, weight or parameter a record may hold: finite values beyond it are
-// damage, and would make every cutting of the curve run for minutes.
-constexpr double VALEUR_MAX = 1e9;
-
 bool finis(const double* v, int64_t n)
 {
     for (int64_t i = 0; i < n; i++)

@@ -124,6 +124,9 @@ __attribute__((visibility("hidden"))) int verifie_entete_sur(const struct GLOBAL
 __attribute__((visibility("hidden"))) int verifie_bloc_car(const struct GLOBALE* spe, const struct GLOBALE* car);
 __attribute__((visibility("hidden"))) int verifie_spe_sur(const struct GLOBALE* spe);
 __attribute__((visibility("hidden"))) int verifie_spe_elt(const struct GLOBALE* elt);
-// 1 when the n values are finite and within the bound the checks above keep (1e9), or when there
+// The largest coordinate, weight or parameter a record may hold: finite values beyond it are
+// damage, and would make every cutting of the curve run for minutes.
+constexpr double VALEUR_MAX = 1e9;
+// 1 when the n values are finite and within VALEUR_MAX, or when there
 // is no array to look at: the writers store no value the reader would refuse.
 __attribute__((visibility("hidden"))) int valeurs_admises(const double* v, int64_t n);

@@ -30,7 +30,6 @@ namespace {
 // The entities kept whole by the kit, by DXF name, met by the running import.
 std::map<std::string, long> laisses;
 // The entities left out for a value past the database's bound, named; and their count.
-constexpr double kBorne = 1e9;  // the database's own bound on a coordinate or size
 std::vector<std::string> hors_borne;
 long nb_hors_borne = 0;
 const AD_ENT_HDR* courant = nullptr;  // the entity being made
@@ -41,7 +40,7 @@ const char* nom_entite(int type);
 bool hors(int n, const double* v)
 {
     for (int i = 0; i < n; i++)
-        if (!(std::fabs(v[i]) <= kBorne)) {
+        if (!(std::fabs(v[i]) <= VALEUR_MAX)) {
             nb_hors_borne++;
             if (hors_borne.size() < 20 && courant) {
                 char h[20] = "0";
