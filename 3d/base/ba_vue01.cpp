@@ -101,14 +101,19 @@ void retire_elts_depuis(int premier)
     }
 }
 
-// Adds the five elements of the view as plane lit_max_pla() + 1. When the database has no room
-// for one of them, those already added are taken out again, so that no half plane stays.
-int cree_vue(const Vue& v)
+// In the upright layout (z up) the bottom view's plane shows x across and z up, as the piece is
+// seen from the front: it bears that name there.
+constexpr int MSG_VUE_FACE = 1840;
+
+// Adds the five elements of the view as plane lit_max_pla() + 1, named by message `nom_vue`
+// (the view's own when 0). When the database has no room for one of them, those already added
+// are taken out again, so that no half plane stays.
+int cree_vue(const Vue& v, int nom_vue = 0)
 {
     const int npl = lit_max_pla() + 1;
     const int premier = dernier_elt() + 1;
     char texte[256], base[256], prefixe[300], suffixe[4][256], nom[600];
-    litmess(v.message, 0, texte);
+    litmess(nom_vue ? nom_vue : v.message, 0, texte);
     str_trim(base, texte);
     snprintf(prefixe, sizeof prefixe, "%s ", base);
     for (int k = 0; k < 4; ++k)
@@ -288,7 +293,7 @@ int cree_plan_fen(void)
         break;
     case 3:
         if (test_oblique() == 0) cree_oblique();
-        if (test_vuedessous() == 0) cree_vuedessous();
+        if (test_vuedessous() == 0) cree_vue(DESSOUS, MSG_VUE_FACE);
         if (test_vuecote() == 0) cree_vuecote();
         break;
     default:

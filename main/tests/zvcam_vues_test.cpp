@@ -67,6 +67,10 @@ TEST_F(VuesOnScreen, AFailedOpenGivesTheFourViewsBackAsTheyWere)
     EXPECT_EQ(r.status, 0) << r.sortie;
     ASSERT_TRUE(choix[0] && choix[1]) << "the file chooser came each time";
     EXPECT_TRUE(boite) << "the error box of the damaged file";
+    // The upright layout: the view with x across and z up is the front one.
+    const char* const vues[4] = {"View: REFERENCE", "View: Side view", "View: Front view", "View: Axonometric view"};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NE(avant.titres[size_t(k)].find(vues[k]), std::string::npos) << avant.titres[size_t(k)];
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k + 1);
         ASSERT_FALSE(avant.titres[size_t(k)].empty()) << "four windows before the open";

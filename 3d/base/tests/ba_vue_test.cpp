@@ -399,6 +399,50 @@ TEST_F(Vues, WindowsTakeTheViewsOfTheirLayout)
     }
 }
 
+// Each window's view bears the name of what it shows, told from its matrix: in the upright
+// layout (z up) the view with x across and z up is the front one, its origin and axes prefixed
+// by that name; the views of the other layouts keep theirs, the bottom view's own name included.
+TEST_F(Vues, EachLayoutNamesItsViewsByWhatTheyShow)
+{
+    struct Attendu {
+        Mat lignes;
+        const char* nom;
+    };
+    const Attendu shown[] = {
+        {{1, 0, 0, 0, 0, 1, 0, -1, 0}, "Front view"}, {{0, 1, 0, 0, 0, 1, 1, 0, 0}, "Side view"},
+        {{1, 0, 0, 0, 0, -1, 0, 1, 0}, "Top view"},   {{0, 0, 1, 0, 1, 0, -1, 0, 0}, "Left view"},
+        {{R, R, 0, -0.5, 0.5, R, 0.5, -0.5, R}, "Axonometric view"},
+    };
+    for (int disposition : {1, 2, 3}) {
+        nouvelle_piece();
+        istate[IS_DISPOSITION_VUES] = disposition;
+        istate[IS_NB_FENETRES] = 4;
+        istate[IS_GENRE_TRAVAIL] = 0;
+        ASSERT_EQ(cree_plan_fen(), 0);
+        int vues = 0;
+        for (int f = 1; f <= 4; ++f) {
+            if (np[f] == 1) continue;
+            const int e = lire_pos_pla(np[f]);
+            const std::vector<double> c = coordonnees(e);
+            const Attendu* a = nullptr;
+            for (const Attendu& x : shown) {
+                bool meme = true;
+                for (int k = 0; k < 9; ++k) meme = meme && std::fabs(c[size_t(k)] - x.lignes[size_t(k)]) < 1e-12;
+                if (meme) a = &x;
+            }
+            ASSERT_NE(a, nullptr) << "layout " << disposition << " window " << f;
+            ++vues;
+            EXPECT_EQ(nom(e), a->nom) << "layout " << disposition << " window " << f;
+            EXPECT_EQ(nom(e + 1), std::string(a->nom) + " Origin");
+            EXPECT_EQ(nom(e + 4), std::string(a->nom) + " Z axis");
+        }
+        EXPECT_EQ(vues, 3) << "layout " << disposition;
+    }
+    // Made on its own, the same plane is still the bottom view.
+    nouvelle_piece();
+    EXPECT_EQ(nom(lire_pos_pla(cree_vuedessous())), "Bottom view");
+}
+
 TEST_F(Vues, AWindowBeyondTheCountIsLeftAlone)
 {
     istate[IS_NB_FENETRES] = 2;
