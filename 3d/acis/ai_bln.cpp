@@ -154,8 +154,9 @@ int ecrit_acis_objet_blend(int nouveau, int commande, int solide, int modif, dou
 namespace {
 
 // The blend of the kind set on the list, fixed: 0, 444 when the kernel refused it (the marks
-// taken off), 442 when the kit reported an error setting them or taking them off.
-int pose_blend(ENTITY_LIST& liste, bool chanfrein, int modif, double r1, double r2)
+// taken off), 442 when the kit reported an error setting them or taking them off. The kit's text
+// is printed unless `muet`.
+int pose_blend(ENTITY_LIST& liste, bool chanfrein, int modif, double r1, double r2, bool muet = false)
 {
     outcome o;
     const char* appel = nullptr;
@@ -177,7 +178,7 @@ int pose_blend(ENTITY_LIST& liste, bool chanfrein, int modif, double r1, double 
         if (courbe) bs3_curve_delete(courbe);
     }
     if (!o.ok()) {
-        print_warnerr_mess(appel, o.error_number(), stdout);
+        if (!muet) print_warnerr_mess(appel, o.error_number(), stdout);
         return ERR_CONGE_PLACE;
     }
     o = api_blend_graph(liste[0], liste);
@@ -187,8 +188,22 @@ int pose_blend(ENTITY_LIST& liste, bool chanfrein, int modif, double r1, double 
         appel = "api_fix_blends()";
     }
     if (o.ok()) return 0;
-    print_warnerr_mess(appel, o.error_number(), stdout);
+    if (!muet) print_warnerr_mess(appel, o.error_number(), stdout);
     return api_delete_blends(liste).ok() ? ERR_BLEND : ERR_CONGE_PLACE;
+}
+
+// The blend refused on `liste`, the edge alone or its tangent chain: the other of the two is
+// tried on the same body (which the refusal deletes), so that the message says which choice of
+// "The picked edge alone" would make it. An edge without tangent neighbours keeps 444.
+int refus_blend(EDGE* arete, bool seule, bool chanfrein, int modif, double r1, double r2)
+{
+    ENTITY_LIST chaine;
+    if (!api_smooth_edge_seq(arete, chaine).ok() || chaine.count() < 2) return ERR_BLEND;
+    ENTITY_LIST seul;
+    seul.add(arete);
+    const int autre = pose_blend(seule ? chaine : seul, chanfrein, modif, r1, r2, true);
+    if (autre == 0) return seule ? ERR_BLEND_SEULE : ERR_BLEND_CHAINE;
+    return autre == ERR_BLEND ? ERR_BLEND_LES_DEUX : ERR_BLEND;
 }
 
 }  // namespace
@@ -220,8 +235,9 @@ int exec_acis_objet_blend(int, int elt)
     int err = a6_prend_corps(solide, &corps);
     if (err == 0 && par_face) err = ERR_FACE;
     ENTITY_LIST liste;
+    EDGE* arete = nullptr;
     if (err == 0) {
-        EDGE* arete = a6_retrouve_arete(corps, lue, modes[1], modes[2], modes[3], modes[4]);
+        arete = a6_retrouve_arete(corps, lue, modes[1], modes[2], modes[3], modes[4]);
         if (seule) {
             liste.add(arete);
         } else {
@@ -237,6 +253,7 @@ int exec_acis_objet_blend(int, int elt)
         // Drawn in the open windows: none, nothing to draw.
         if (istate[IS_NB_FENETRES] >= 1) a6_trace_sequence_edge(liste, l_plan(elt), 5, 2, 0);
         err = pose_blend(liste, chanfrein, modes[0], r1, r2);
+        if (err == ERR_BLEND) err = refus_blend(arete, seule, chanfrein, modes[0], r1, r2);
     }
     if (err == 0) cree_attrib_body(corps);
     return ai_fin_reexecution(elt, err, corps);

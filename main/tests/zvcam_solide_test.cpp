@@ -901,8 +901,10 @@ protected:
     // ou: where along the side view's top the chain is picked (0 at y = -70, 1 at y = -40).
     // chanfrein: the flag "Chamfer" set, the two values its distances. suite: through the
     // sequence blend instead, its fourth kind, an ellipse of axes 2 and r1 at both ends.
+    // refus: the blend refused, its Error box answered, the piece left with the rounded box.
     void essaie(bool seule, double attendu, double autre, double ou = 0.4, const char* nom_cas = nullptr,
-                const char* r1 = "4", bool chanfrein = false, bool suite = false)
+                const char* r1 = "4", bool chanfrein = false, bool suite = false,
+                bool refus = false)
     {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -968,24 +970,43 @@ protected:
             zvtest::fake_click(d, g2 + static_cast<int>((d2 - g2) * ou), h2);  // the top of the chain, at y = -70 + 30 ou
             usleep(1500000);
         });
+        bool boite = false;
+        const std::string nom_refus = nom_cas ? nom_cas : "refused";
+        const Geste erreur = regarde([&](Display* d, int, int) {
+            boite = attend([&] { return fenetre(d, DefaultRootWindow(d), "Error") != 0; });
+            usleep(500000);
+            capture(DisplayString(d), ("blend_" + nom_refus + "_error.png").c_str());
+            zvtest::fake_key(d, XK_Return);
+            usleep(800000);
+        });
         const std::string nom = nom_cas ? nom_cas : seule ? "chain_alone" : "chain_sequence";
         Execution r = run("-m", "",
                           {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
                            frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"),
                            mesure4, frappe("!30120"), panneau("6", "6", false), devant, touche(XK_Escape),
-                           frappe(suite ? "!30144" : "!30120"), panneau("2", r1, !seule, chanfrein, suite), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
+                           frappe(suite ? "!30144" : "!30120"), panneau(refus ? r1 : "2", r1, !seule, chanfrein, suite), photo_posee(std::string("blend_") + nom + "_panel"), cote,
+                           refus ? erreur : photo_posee(std::string("blend_") + nom + "_pick"), touche(XK_Escape),
                            photo_posee(std::string("blend_") + nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
         ASSERT_EQ(r.status, 0) << r.sortie;
         EXPECT_EQ(champs, suite ? 8u : 2u);
         EXPECT_EQ(drapeau, !seule || chanfrein);
-        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+        EXPECT_EQ(boite, refus) << "the Error box of the refusal";
+        // A refusal prints the kit's text of the blend once, on one line.
+        int lignes_api = 0;
+        std::istringstream lignes(r.sortie);
+        for (std::string l; std::getline(lignes, l);) lignes_api += l.find("api_") != std::string::npos;
+        EXPECT_EQ(lignes_api, refus ? 1 : 0) << r.sortie;
         const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
         ASSERT_TRUE(fait.lu);
         EXPECT_TRUE(fait.valide);
         const double rond = 30000 - (1 - M_PI / 4) * 36 * 20;
-        EXPECT_TRUE(std::fabs(rond - fait.volume - attendu) < 2e-3 * attendu ||
-                    std::fabs(rond - fait.volume - autre) < 2e-3 * autre)
-            << "removed " << rond - fait.volume << " for " << attendu << " (or " << autre << ")";
+        if (refus) {
+            EXPECT_NEAR(fait.volume, rond, 1e-6 * rond) << "the rounded box as it was";
+        } else {
+            EXPECT_TRUE(std::fabs(rond - fait.volume - attendu) < 2e-3 * attendu ||
+                        std::fabs(rond - fait.volume - autre) < 2e-3 * autre)
+                << "removed " << rond - fait.volume << " for " << attendu << " (or " << autre << ")";
+        }
         std::printf("%s: removed %.6f for %.6f (or %.6f), %d faces\n", nom.c_str(), rond - fait.volume, attendu, autre,
                     fait.faces);
         for (const char* option : {"-r", "-e"}) {
@@ -1021,6 +1042,20 @@ TEST_F(ChainBlendsSavedOnScreen, TheArcOfTheChainAloneTakesAChangingRadius)
 TEST_F(ChainBlendsSavedOnScreen, OneLineOfTheChainAloneTakesAChamfer)
 {
     essaie(true, 2.0 * 24, 2.0 * 24, 0.4, "chain_line_chamfer", "2", true);
+}
+
+// The arc alone rounded by 7, more than its own radius of 6, is refused; its chain would take it,
+// and the Error box says to untick "The picked edge alone". The rounded box stays as it was.
+TEST_F(ChainBlendsSavedOnScreen, TheArcAloneRefusedARoundItsChainTakesSaysSo)
+{
+    essaie(true, 0, 0, 0.1, "chain_arc_alone_refused", "7", false, false, true);
+}
+
+// The chain chamfered 7 by 7 is refused at the arc, the line alone would take it: the Error box
+// says to tick "The picked edge alone".
+TEST_F(ChainBlendsSavedOnScreen, TheChainRefusedAChamferItsLineTakesSaysSo)
+{
+    essaie(false, 0, 0, 0.4, "chain_chamfer_refused", "7", true, false, true);
 }
 
 // The chain of three: the line 24 long, the arc 3 pi, the line 44 long, the radius from 2 to 4

@@ -9,6 +9,7 @@
 #include "ai_bln_script.h"
 
 #include "ai_bln.h"
+#include "ba_msg.h"
 #include "ai_cmd.h"
 #include "ai_mon.h"
 #include "gx_test.h"
@@ -391,8 +392,8 @@ TEST_F(Blends, VariableRadiiAndTheirEnds)
 // A tangent chain: the top edges of a box whose vertical edge is rounded. Its sequence is
 // blended as one (the engine's own chain); one of its lines alone takes a constant or a linear
 // round, closed by an end cap at the arc; the arc alone takes a changing radius, closed by caps at
-// both lines, unless the radius outgrows the faces: then 444, the kit's text under the call's
-// name, the piece as it was.
+// both lines, unless the radius outgrows the faces: then the refusal that names the chain (which
+// takes it), the kit's text under the call's name, the piece as it was.
 TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
 {
     const double a = 20, b = 30, c = 40;
@@ -434,7 +435,7 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
     int retour = -1;
     EXPECT_EQ(par_moniteur(s, arc * 10, 2, 25, 0, 1, &retour), -1);
     EXPECT_EQ(retour, 30120);
-    EXPECT_EQ(script().erreurs, std::vector<int>{444});
+    EXPECT_EQ(script().erreurs, std::vector<int>{12540});
     EXPECT_NE(sortie().find("api_fix_blends()"), std::string::npos) << sortie();
     EXPECT_EQ(piece_entiere(), avant);
     EXPECT_NEAR(aitest::volume(corps(s)), v_avant, 1e-9);
@@ -1288,3 +1289,67 @@ TEST_F(ApercuEcran, ThePreviewWritesTheRadiiAtTheEnds)
 }
 
 }  // namespace
+// A blend refused on a tangent chain's edge says which choice of "The picked edge alone" makes
+// it, after trying the other on the same body: the piece as it was, and that choice taken next.
+// Both refused, it says so; the record and the piece are the same whatever the message.
+TEST_F(Blends, ARefusalOnATangentChainSaysWhichChoiceMakesIt)
+{
+    const double a = 20, b = 30, c = 40;
+    struct Cas {
+        const char* quoi;
+        bool arc;  // the arc of the chain, else its line along x
+        int chanfrein, seule;
+        double r;
+        int err;
+    };
+    const Cas cas[] = {
+        {"round 7 of the arc alone", true, 0, 1, 7, 12540},
+        {"chamfer 7 of the line's chain", false, 1, 0, 7, 12541},
+        {"chamfer 7 of the arc alone", true, 1, 1, 7, 12542},
+        {"chamfer 7 of the arc's chain", true, 1, 0, 7, 12542},
+    };
+    for (const Cas& k : cas) {
+        // A box whose vertical edge at (a, b) is rounded by 6: its top edges along x and y and
+        // the arc between them are one tangent chain.
+        const int s0 = boite_elt(a, b, c);
+        const int vert = arete(corps(s0), [&](const position& p, const position& q) {
+            return std::fabs(p.x() - a) < 1e-9 && std::fabs(q.x() - a) < 1e-9 && std::fabs(p.y() - b) < 1e-9 &&
+                   std::fabs(q.y() - b) < 1e-9;
+        });
+        const int s = par_moniteur(s0, vert * 10, 6, 6);
+        ASSERT_GE(s, 0) << sortie();
+        const int e = k.arc ? arete(corps(s), [&](const position& p, const position& q) {
+            return std::fabs(p.z() - c) < 1e-9 && std::fabs(q.z() - c) < 1e-9 && std::fabs(p.x() - q.x()) > 1 &&
+                   std::fabs(p.y() - q.y()) > 1;
+        })
+                            : arete(corps(s), [&](const position& p, const position& q) {
+                                  return std::fabs(p.z() - c) < 1e-9 && std::fabs(q.z() - c) < 1e-9 &&
+                                         std::fabs(p.y() - b) < 1e-9 && std::fabs(q.y() - b) < 1e-9;
+                              });
+        ASSERT_GE(e, 0) << k.quoi;
+        const std::string avant = piece_entiere();
+        const long corps_avant = kit_live_counts().bodies;
+        script().erreurs.clear();
+        int retour = -1;
+        EXPECT_EQ(par_moniteur(s, e * 10, k.r, k.r, k.chanfrein, k.seule, &retour), -1) << k.quoi;
+        EXPECT_EQ(retour, 30120) << k.quoi;
+        EXPECT_EQ(script().erreurs, std::vector<int>{k.err}) << k.quoi;
+        EXPECT_EQ(piece_entiere(), avant) << k.quoi;
+        EXPECT_EQ(kit_live_counts().bodies, corps_avant) << k.quoi;
+        // The kit's text of the refusal, once: the trial is silent.
+        const std::string t = sortie();
+        const size_t premier = t.find("api_fix_blends()");
+        EXPECT_NE(premier, std::string::npos) << t;
+        EXPECT_EQ(t.find("api_fix_blends()", premier + 1), std::string::npos) << t;
+        script().erreurs.clear();
+        // The choice the message names is taken.
+        if (k.err != 12542) {
+            const int n = par_moniteur(s, e * 10, k.r, k.r, k.chanfrein, 1 - k.seule);
+            EXPECT_GE(n, 0) << k.quoi << sortie();
+            EXPECT_TRUE(script().erreurs.empty()) << k.quoi;
+            if (n >= 0) {
+                EXPECT_LT(aitest::volume(corps(n)), aitest::volume(corps(s)));
+            }
+        }
+    }
+}
