@@ -415,7 +415,7 @@ TEST_F(Panels, TheApplicationChoosesThePanelFile)
 
 // The item counts are 8 bits: a panel of 255 items loads, one of 256 is refused whole and the
 // The labels of the shipped blend and base-solid panels that name their codes are drawn whole,
-// each left of its field.
+// each left of its field; the notes that say what a code does are drawn whole inside the panel.
 TEST_F(Panels, ShippedLabelsThatNameTheirCodesAreShownWhole)
 {
     std::ifstream f(zvtest::source_dir() / "data" / "PAN_MECA.DAT");
@@ -426,9 +426,10 @@ TEST_F(Panels, ShippedLabelsThatNameTheirCodesAreShownWhole)
     charge();
     const struct {
         int nofo;
-        std::vector<std::string> libelles;
-    } cas[] = {{30144, {"Radius kind 1-5 (4: ellipse)", "Cross section (kept, not used)"}},
-               {30131, {"Picked top, 3: vertical"}}};
+        std::vector<std::string> libelles, notes;
+    } cas[] = {{30144, {"Radius kind 1-5 (4: ellipse)", "Cross section (kept, not used)"}, {}},
+               {30131, {"Axis to a picked top"}, {"3: vertical; else: to the point"}},
+               {30143, {"Transition kind, 1, 2 or 3"}, {"Kept on the edge for a later blend"}}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nofo);
         ASSERT_GE(affiche_panel_nofo(c.nofo), 0);
@@ -477,6 +478,43 @@ TEST_F(Panels, ShippedLabelsThatNameTheirCodesAreShownWhole)
             if (x) XmStringFree(x);
         }
         EXPECT_EQ(vus, c.libelles);
+        // The notes: plain labels of their own rows, within the panel's width and height.
+        std::vector<std::string> notes;
+        Widget forme = nullptr;
+        for (int i = 0; i < Tab_pan[ipan].nb_items && !forme; ++i) {
+            int b[16], n = 16;
+            recup_boutons_item(ipan, i, &n, b);
+            if (n > 0 && widget(b[0])) forme = XtParent(widget(b[0]));
+        }
+        ASSERT_NE(forme, nullptr);
+        WidgetList enfants = nullptr;
+        Cardinal ne = 0;
+        Dimension pl = 0, ph = 0;
+        XtVaGetValues(forme, XmNchildren, &enfants, XmNnumChildren, &ne, XmNwidth, &pl, XmNheight, &ph, nullptr);
+        for (Cardinal k = 0; k < ne; ++k) {
+            Widget w = enfants[k];
+            if (!XmIsLabel(w) || XmIsPushButton(w) || XmIsToggleButton(w) || XmIsDrawnButton(w)) continue;
+            XmString x = nullptr;
+            XmRenderTable rt = nullptr;
+            Position lx = 0, ly = 0;
+            Dimension ll = 0, lh = 0;
+            XtVaGetValues(w, XmNlabelString, &x, XmNrenderTable, &rt, XmNx, &lx, XmNy, &ly, XmNwidth, &ll,
+                          XmNheight, &lh, nullptr);
+            char* texte = nullptr;
+            if (x && XmStringGetLtoR(x, const_cast<char*>("tag1"), &texte) && texte) {
+                const std::string l = texte;
+                XtFree(texte);
+                if (std::find(c.notes.begin(), c.notes.end(), l) != c.notes.end()) {
+                    notes.push_back(l);
+                    EXPECT_LE(int(XmStringWidth(rt, x)), int(ll)) << l << ": the text fits its label";
+                    EXPECT_GE(int(lx), 0) << l;
+                    EXPECT_LE(lx + int(ll), int(pl)) << l << ": the note ends inside the panel";
+                    EXPECT_LE(ly + int(lh), int(ph)) << l << ": the note lies above the panel's bottom";
+                }
+            }
+            if (x) XmStringFree(x);
+        }
+        EXPECT_EQ(notes, c.notes);
     }
 }
 
