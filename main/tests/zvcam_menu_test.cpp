@@ -345,6 +345,99 @@ TEST_F(MenuOnScreen, TheZoomIconZoomsAsTheViewMenuDoes)
     EXPECT_NEAR(z[1].rangee, z[0].rangee, 1);
 }
 
+// Surfaces from the Surfaces pull-down, dragged from the menu window's eleventh icon onto the
+// entry: "Between two profiles" on two B-splines of three points (the second going on from the
+// end of the first), and "Coons, four profiles" on a closed loop of four segments. Each curve is
+// clicked twice, each chain's question answered by a click on its Accept button; while the
+// question waits the prompt is neither the command prompt nor the pick's. The surface's straight
+// edge, or the patch's iso-curves inside the loop, are dark before and drawn after, without an
+// Error box.
+TEST_F(MenuOnScreen, SurfacesAreMadeFromTheSurfacesPullDownAndTheQuestionsButtons)
+{
+    struct Cas {
+        const char* nom;
+        int rang;                   // of the entry in the Surfaces pull-down
+        std::vector<double> picks;  // u, v of the two clicks of each profile
+    };
+    const Cas cas[] = {
+        {"entre_profils", 6, {-50, 35, -50, 35, 10, 5, 10, 5}},
+        {"coons", 11, {-70, -40, -20, -40, -10, -30, -10, 0, -20, 10, -70, 10, -80, 0, -80, -30}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        s_ = 0;
+        const bool coons = c.rang == 11;  // else 6, "Between two profiles"
+        std::vector<unsigned long> repos, pique, question;
+        int avant = -1, apres = -1, questions = 0, acceptes = 0;
+        bool boite = true;
+        // Lit samples of the surface: its straight edge from the first curve's start to the
+        // second's, or inside the loop off the view's X axis.
+        const auto dessin = [&](Display* d) {
+            Image im(d, 0, 0, 1280, 1024);
+            if (!coons) return trait(im, {-74, 20}, {-26, 20}, false).vus;
+            const P a = ecran(-75, 5), b = ecran(-15, -35), axe = ecran(0, 0);
+            int n = 0;
+            for (int y = int(a[1]); y <= int(b[1]); ++y)
+                for (int x = int(a[0]); x <= int(b[0]); ++x)
+                    if (std::abs(y - axe[1]) > 3) n += im.lit_near(x, y, 0);
+            return n;
+        };
+        std::vector<Geste> g = {regarde([&](Display* d, int x, int y) { repos = invite(d, x, y); })};
+        for (const Geste& x : segment()) g.push_back(x);
+        if (coons)
+            g.insert(g.end(), {frappe("!213"), frappe("0,50"), frappe("-70,0"), frappe("0,-50"), touche(XK_Escape)});
+        else
+            g.insert(g.end(), {frappe("!20004"), regarde([](Display*, int, int) { usleep(1000000); }),
+                               clic(40, 60, 2, false), frappe("-80,20"), frappe("-50,50"), frappe("-20,20"),
+                               frappe("0"), touche(XK_Escape), frappe("!20004"),
+                               regarde([](Display*, int, int) { usleep(1000000); }), frappe("-20,20"),
+                               frappe("10,-10"), frappe("40,20"), frappe("0"), touche(XK_Escape)});
+        g.insert(g.end(), {regarde([&](Display* d, int, int) {
+                               usleep(800000);
+                               avant = dessin(d);
+                           }),
+                           tire(21, 46 + 10 * 24, c.rang),
+                           regarde([&](Display* d, int x, int y) { pique = invite(d, x, y); })});
+        for (size_t k = 0; k + 1 < c.picks.size(); k += 2) {
+            g.push_back(clic(c.picks[k], c.picks[k + 1], 1, false));
+            g.push_back(regarde([&, k](Display* d, int x, int y) {
+                if (!attend_fenetre(d, "Question")) return;
+                ++questions;
+                usleep(300000);
+                if (k == 0) {
+                    question = invite(d, x, y);
+                    photo((std::string("menu_surfaces_") + c.nom + "_question").c_str());
+                }
+                acceptes += accepte(d);
+                usleep(300000);
+            }));
+        }
+        g.insert(g.end(), {regarde([&](Display* d, int, int) {
+                               usleep(1000000);
+                               photo((std::string("menu_surfaces_") + c.nom).c_str());
+                               boite = fenetre(d, DefaultRootWindow(d), "Error") != 0;
+                               if (boite) zvtest::fake_key(d, XK_Return);
+                               apres = dessin(d);
+                           }),
+                           touche(XK_Escape), FIN, touche(XK_n)});
+        const Execution r = run("-m", "", g);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no view measured";
+        const int attendues = int(c.picks.size() / 2);
+        EXPECT_EQ(questions, attendues) << "each click's chain is asked about";
+        EXPECT_EQ(acceptes, attendues) << "and accepted by its button";
+        ASSERT_FALSE(repos.empty());
+        EXPECT_NE(pique, repos) << "the pull-down's entry started the command";
+        EXPECT_NE(question, repos) << "the question's prompt is not the command prompt";
+        EXPECT_NE(question, pique) << "nor the pick's";
+        EXPECT_FALSE(boite) << "an error was shown";
+        EXPECT_EQ(avant, 0) << "nothing of the surface before";
+        EXPECT_GT(apres, coons ? 100 : 10) << "the surface is drawn";
+    }
+}
+
 // The pull-down of a drag: the viewable top-level window of one row of icons and its strip,
 // wider than 300 pixels; an empty place when none shows.
 Place vue_deroulee(Display* d)
