@@ -186,15 +186,21 @@ int supgeom(int nofo, int)
     const int fen = fenetre_selection();
     istate[IS_MODE_TRACE] = -4;
     // A deleted element keeps its mark: the undo of 160 brings back the marked deleted ones.
+    bool supprime = false;
     pour_chaque_marque(PREMIER_SUPPRIMABLE, [&](int n) {
         if (valid_elt(n)) {
             pleltgeo_c(fen, n, 0, 0);
             sup_bdd_elt(n);
+            supprime = true;
         } else
             a_manip(n);
     });
     istate[IS_MODE_TRACE] = 0;
     sup_elts_manipes(fen, 1);
+    // Erasing took away the pixels the deleted elements shared with others (an axis under a
+    // line): the windows are drawn again.
+    if (supprime)
+        redessine_toutes_fenetres();
     prep_dmoins(nofo, 160, 0, 0);
     nofo_select = 0;
     return fin_commande(nofo, 201);

@@ -82,3 +82,45 @@ TEST_F(VuesOnScreen, AFailedOpenGivesTheFourViewsBackAsTheyWere)
 }
 
 }  // namespace
+
+namespace {
+
+class SuppressionOnScreen : public Program {};
+
+// A segment typed on the X axis of the front view, then deleted (all picked by Return, the
+// middle button to end): the front view is again what it was before the segment, its axis
+// line whole where the segment lay.
+TEST_F(SuppressionOnScreen, ADeletedLineLeavesTheAxisUnderItWhole)
+{
+    Fenetres avant, avec, apres;
+    const auto lit = [](Fenetres* f) {
+        return regarde([f](Display* d, int, int) {
+            usleep(1500000);
+            *f = fenetres(d);
+        });
+    };
+    const Geste fin_selection = regarde([](Display* d, int, int) {
+        const Place p = place(d, fenetre(d, DefaultRootWindow(d), "Window #1"));
+        zvtest::fake_click(d, p.x + p.l / 2 + 40, p.y + p.h / 4, 2);
+        usleep(1500000);
+        capture(DisplayString(d), "vues_ligne_supprimee.png");
+    });
+    const Execution r = run("-m", "",
+                            {frappe("!309"), lit(&avant), frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                             touche(XK_Escape), lit(&avec), frappe("!201"), touche(XK_Return), fin_selection,
+                             lit(&apres), touche(XK_Escape), FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_EQ(avant.pixels.size(), 4u);
+    ASSERT_FALSE(avant.pixels[2].empty()) << "four windows";
+    ASSERT_EQ(avec.pixels[2].size(), avant.pixels[2].size());
+    ASSERT_EQ(apres.pixels[2].size(), avant.pixels[2].size());
+    size_t trace = 0, reste = 0;
+    for (size_t i = 0; i < avant.pixels[2].size(); ++i) {
+        trace += avec.pixels[2][i] != avant.pixels[2][i];
+        reste += apres.pixels[2][i] != avant.pixels[2][i];
+    }
+    EXPECT_GT(trace, 100u) << "the segment is drawn over the front view's axis";
+    EXPECT_EQ(reste, 0u) << "once deleted, the front view is as before it";
+}
+
+}  // namespace
