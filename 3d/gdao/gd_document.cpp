@@ -512,7 +512,10 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
         maj_matrice_fen(1);
         if (flag_cree_fen == 1) {
             if (piece == 1) {
-                istate[IS_NB_FENETRES] = istate[IS_NB_FENETRES_DEMARRAGE] > 1 ? istate[IS_NB_FENETRES_DEMARRAGE] : 1;
+                // The piece comes back in as many windows as the sheet closed; in the number of
+                // the start when it closed none.
+                const int n = nb_echelles_piece > 0 ? nb_echelles_piece : istate[IS_NB_FENETRES_DEMARRAGE];
+                istate[IS_NB_FENETRES] = n > 1 ? n : 1;
                 init_menu_fenetres();
                 change_type_version();
                 for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)

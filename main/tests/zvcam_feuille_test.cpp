@@ -533,4 +533,59 @@ TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesThePiecesViewBack)
     EXPECT_TRUE(apres == avant) << "the same drawing at the same scale";
 }
 
+// A piece in four views, then a sheet opened and closed from the Sheet menu: the piece comes
+// back in the four windows it had, each with its view and its drawing.
+TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesTheFourViewsBack)
+{
+    std::vector<std::string> avant, apres;
+    std::vector<std::vector<unsigned long>> dessins_avant, dessins_apres;
+    auto lit = [](std::vector<std::string>* t, std::vector<std::vector<unsigned long>>* v, const char* nom) {
+        return regarde([=](Display* x, int, int) {
+            attend_fenetre(x, "Base:piece");
+            usleep(1500000);
+            for (int k = 1; k <= 4; ++k) {
+                const std::string n = "Window #" + std::to_string(k);
+                const Window w = fenetre(x, DefaultRootWindow(x), n.c_str());
+                t->push_back(w ? nom_fenetre(x, w) : std::string());
+                std::vector<unsigned long> p;
+                if (w) {
+                    // The drawing, inside the title, the tabs and the scroll bars.
+                    const Place q = place(x, w);
+                    Image im(x, q.x, q.y, q.l, q.h);
+                    for (int j = q.y + 40; j < q.y + q.h - 25; ++j)
+                        for (int i = q.x + 30; i < q.x + q.l - 25; ++i) p.push_back(im.pixel(i, j));
+                }
+                v->push_back(std::move(p));
+            }
+            capture(DisplayString(x), nom);
+        });
+    };
+    std::vector<Geste> g = {frappe("!309"), frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape),
+                            lit(&avant, &dessins_avant, "quatre_vues_avant_feuille.png")};
+    for (const Geste& x : entree(1)) g.push_back(x);
+    g.push_back(regarde([](Display* d, int, int) {
+        if (attend_fenetre(d, "Question")) zvtest::fake_key(d, XK_n);
+        attend_fenetre(d, "Base:annex");
+        usleep(800000);
+    }));
+    for (const Geste& x : entree(3)) g.push_back(x);
+    g.push_back(lit(&apres, &dessins_apres, "quatre_vues_apres_feuille.png"));
+    g.insert(g.end(), {FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_EQ(avant.size(), 4u);
+    ASSERT_EQ(apres.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_FALSE(avant[k].empty()) << "four windows before the sheet";
+        EXPECT_FALSE(apres[k].empty()) << "four windows after it";
+        // The title without the changed mark, which the sheet may have given back otherwise.
+        const auto vue = [](const std::string& t) { return t.substr(t.find("View:")); };
+        if (!apres[k].empty()) {
+            EXPECT_EQ(vue(apres[k]), vue(avant[k]));
+        }
+        EXPECT_TRUE(dessins_apres[k] == dessins_avant[k]) << "the same drawing at the same scale";
+    }
+}
+
 }  // namespace
