@@ -375,14 +375,8 @@ TEST_F(MenuOnScreen, SurfacesAreMadeFromTheSurfacesPullDownAndTheQuestionsButton
         // Lit samples of the surface: its straight edge from the first curve's start to the
         // second's, or inside the loop off the view's X axis.
         const auto dessin = [&](Display* d) {
-            Image im(d, 0, 0, 1280, 1024);
-            if (!coons) return trait(im, {-74, 20}, {-26, 20}, false).vus;
-            const P a = ecran(-75, 5), b = ecran(-15, -35), axe = ecran(0, 0);
-            int n = 0;
-            for (int y = int(a[1]); y <= int(b[1]); ++y)
-                for (int x = int(a[0]); x <= int(b[0]); ++x)
-                    if (std::abs(y - axe[1]) > 3) n += im.lit_near(x, y, 0);
-            return n;
+            if (coons) return dans_la_boucle(d);
+            return trait(Image(d, 0, 0, 1280, 1024), {-74, 20}, {-26, 20}, false).vus;
         };
         std::vector<Geste> g = {regarde([&](Display* d, int x, int y) { repos = invite(d, x, y); })};
         for (const Geste& x : segment()) g.push_back(x);

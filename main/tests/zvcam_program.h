@@ -754,6 +754,19 @@ protected:
         });
     }
 
+    // Lit pixels inside the loop of the measuring segment and the three going on from its end
+    // (x from -80 to -10, y from -40 to 10), off the view's X axis (y = 0).
+    int dans_la_boucle(Display* d) const
+    {
+        Image im(d, 0, 0, 1280, 1024);
+        const P a = ecran(-75, 5), b = ecran(-15, -35), axe = ecran(0, 0);
+        int n = 0;
+        for (int y = int(a[1]); y <= int(b[1]); ++y)
+            for (int x = int(a[0]); x <= int(b[0]); ++x)
+                if (std::abs(y - axe[1]) > 3) n += im.lit_near(x, y, 0);
+        return n;
+    }
+
     // The cursor moved to user point (u, v), then a moment for the figure to follow.
     Geste vers(double u, double v)
     {

@@ -213,15 +213,7 @@ TEST_F(ProfileSurfacesOnScreen, ACoonsPatchIsMadeOnALoopOfFourSegments)
     int avant = -1, apres = -1;
     bool boite = true;
     // Lit pixels inside the loop, off the view's X axis (y = 0).
-    const auto dedans = [this](Display* d) {
-        Image im(d, 0, 0, 1280, 1024);
-        const P a = ecran(-75, 5), b = ecran(-15, -35), axe = ecran(0, 0);
-        int n = 0;
-        for (int y = int(a[1]); y <= int(b[1]); ++y)
-            for (int x = int(a[0]); x <= int(b[0]); ++x)
-                if (std::abs(y - axe[1]) > 3) n += im.lit_near(x, y, 0);
-        return n;
-    };
+    const auto dedans = [this](Display* d) { return dans_la_boucle(d); };
     std::vector<Geste> g = segment();
     g.insert(g.end(), {frappe("!213"), frappe("0,50"), frappe("-70,0"), frappe("0,-50"), touche(XK_Escape),
                        regarde([&](Display* d, int, int) {
