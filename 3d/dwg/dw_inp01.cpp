@@ -36,6 +36,8 @@ const AD_ENT_HDR* courant = nullptr;  // the entity being made
 
 const char* nom_entite(int type);
 
+}  // namespace
+
 // True, and the entity named as left out, when a value is past the bound.
 bool hors(int n, const double* v)
 {
@@ -59,6 +61,8 @@ bool hors(int n, const double* v)
         }
     return false;
 }
+
+namespace {
 
 bool extrusion_defaut(const double* e) { return e[0] == 0 && e[1] == 0 && e[2] == 1; }
 
