@@ -23,6 +23,7 @@
 AD_VMADDR entlist = nullptr;
 int brkkbd_count = -1;
 int brkkbd_test = 100;
+std::string cause_arret;
 char prog_msg[80] = "";
 
 namespace {
@@ -534,7 +535,7 @@ int reference(AD_ENT_HDR* hd, AD_ENT* en)
         char texte[128];
         std::snprintf(texte, sizeof texte, "Blocks nested deeper than %d levels: import stopped", PROFONDEUR_BLOCS_MAX);
         InfoFilePrintf("%s\n", texte);
-        disperr(texte);
+        cause_arret = texte;
         return DW_FICHIER;
     }
     const adeninsert& in = en->insert;
@@ -597,8 +598,10 @@ bool interrompu()
     brkkbd_count++;
     if (brkkbd_count % brkkbd_test != 0)
         return false;
-    if (brkkbd() == 1)
+    if (brkkbd() == 1) {
+        cause_arret = "Import interrupted by the user";
         return true;
+    }
     std::snprintf(prog_msg, sizeof prog_msg, "%d entites", brkkbd_count);
     change_message(prog_msg);
     return false;
