@@ -482,24 +482,28 @@ int libere_region(char* x, uint32_t n)
 
 // The whole huge pages that the block [x, x + n), just freed, leaves wholly free go back to the
 // system: a piece emptied leaves no resident memory behind, and what is carved there again reads
-// as zero, as never-touched memory does. Pages of the free span that were free already were
-// given back when they became so.
+// as zero, as never-touched memory does. The huge page at each end of a free span that blocks
+// are carved from or freed onto (both ends of a hole, the frontier of the tail) stays, so that
+// a block taken and given back there again and again never makes the system zero a page each
+// time. The pages of the span away from the block were given back when they became free, or
+// when they stopped being an end.
 void rend_pages_libres(char* x, uint64_t n)
 {
     if (!en_mapping(A.maxloc) || n == 0) return;
+    const uintptr_t G = GRANDE_PAGE;
     uintptr_t lo, hi;
     if (ad(A.frontiere->a) <= ad(x) && ad(x) < ad(A.frontiere->a) + A.reste) {
         lo = ad(A.frontiere->a);
-        hi = lo + A.reste;
+        hi = (lo + A.reste) & ~(G - 1);
     } else {
         llalloc* h = cherche_trou(x);
         if (!h || ad(h->a) > ad(x) || ad(h->a) + h->t < ad(x) + n) return;
         lo = ad(h->a);
-        hi = lo + h->t;
+        hi = ((lo + h->t) & ~(G - 1)) - G;
     }
-    const uintptr_t G = GRANDE_PAGE;
-    const uintptr_t a = std::max((lo + G - 1) & ~(G - 1), ad(x) & ~(G - 1));
-    const uintptr_t z = std::min(hi & ~(G - 1), (ad(x) + n + G - 1) & ~(G - 1));
+    // Beside the block, the pages that were ends of the spans it joins.
+    const uintptr_t a = std::max(((lo + G - 1) & ~(G - 1)) + G, (ad(x) & ~(G - 1)) - G);
+    const uintptr_t z = std::min(hi, ((ad(x) + n + G - 1) & ~(G - 1)) + G);
     if (z > a) ::madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED);
 }
 

@@ -391,8 +391,8 @@ size_t residentes(uintptr_t a, uintptr_t z)
 }
 
 // Blocks freed in any order (each into a hole of its own, onto the hole below or above it, two
-// holes joined, back into the tail) give back every huge page they leave wholly free, and those
-// only: a page still holding a block's byte stays, with the bytes of the blocks kept; memory
+// holes joined, back into the tail) give back every huge page they leave wholly free with its
+// two neighbours, and none holding a block's byte: the bytes of the blocks kept stay; memory
 // given back is carved and written again as any.
 TEST(LocIncrements, BlocksFreedGiveBackTheHugePagesTheyLeaveWhollyFree)
 {
@@ -422,25 +422,31 @@ TEST(LocIncrements, BlocksFreedGiveBackTheHugePagesTheyLeaveWhollyFree)
         ETAT_ALLOC e{};
         lit_etat_allocC(&e);
         ASSERT_EQ(e.nb_incr, 1);
-        // Each huge page from the first block to the last: given back unless a kept block or
-        // the last block touches it.
+        // Each huge page from the first block to the last: one holding a byte of a kept block or
+        // of the last one stays; one free with both its neighbours is given back (a page at the
+        // end of a free span may stay).
         uintptr_t lo = ~uintptr_t(0), hi = 0;
         for (const auto& b : blocs) lo = std::min(lo, ad(b.first)), hi = std::max(hi, ad(b.first) + b.second);
         for (const auto& b : gardes) lo = std::min(lo, ad(b.first)), hi = std::max(hi, ad(b.first) + b.second);
+        std::vector<std::pair<char*, uint32_t>> pris = gardes;
+        pris.push_back(fin);
+        const auto occupe = [&](uintptr_t a, uintptr_t z) {
+            bool o = a < lo || z > hi;
+            for (const auto& b : pris) o = o || (ad(b.first) < z && ad(b.first) + b.second > a);
+            return o;
+        };
         size_t rendues = 0, tenues = 0;
         for (uintptr_t g = (lo + G - 1) & ~(G - 1); g + G <= hi; g += G) {
-            bool touchee = ad(fin.first) < g + G && ad(fin.first) + fin.second > g;
-            for (const auto& b : gardes) touchee = touchee || (ad(b.first) < g + G && ad(b.first) + b.second > g);
             const size_t r = residentes(g, g + G);
-            if (touchee) {
+            if (occupe(g, g + G)) {
                 EXPECT_GT(r, 0u) << "a page holding a kept block stays";
                 ++tenues;
-            } else {
+            } else if (!occupe(g - G, g + 2 * G)) {
                 EXPECT_EQ(r, 0u) << "a page left wholly free is given back";
                 ++rendues;
             }
         }
-        EXPECT_GE(rendues, 3u);
+        EXPECT_GE(rendues, 2u);
         EXPECT_GE(tenues, 1u);
         for (const auto& b : gardes) {
             size_t changes = 0;
@@ -462,13 +468,49 @@ TEST(LocIncrements, BlocksFreedGiveBackTheHugePagesTheyLeaveWhollyFree)
             ASSERT_EQ(freeC(b.first, b.second), 0);
         }
         for (const auto& b : gardes) ASSERT_EQ(freeC(b.first, b.second), 0);
-        // The last block back into the tail: every huge page the blocks took is given back.
+        // The last block back into the tail: every huge page the blocks took but the one at the
+        // frontier is given back.
         ASSERT_EQ(freeC(fin.first, fin.second), 0);
         lit_etat_allocC(&e);
         EXPECT_EQ(e.nb_trous, 0);
-        EXPECT_EQ(residentes((lo + G - 1) & ~(G - 1), hi & ~(G - 1)), 0u);
+        EXPECT_EQ(residentes(((lo + G - 1) & ~(G - 1)) + G, hi & ~(G - 1)), 0u);
         desalloue_allocC();
     }
+}
+
+// A block taken and given back again and again across a huge page's border at the frontier
+// leaves that page resident each time (the system zeroes no page for it); a block of several
+// huge pages given back there gives back those past the one at the frontier.
+TEST(LocIncrements, ABlockTakenAndGivenBackAtTheFrontierKeepsItsPage)
+{
+    const uintptr_t G = uintptr_t(2) << 20;
+    ASSERT_EQ(alloue_allocC(16 << 20, 10), 0);
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    const uintptr_t debut = ad(e.frontiere);
+    ASSERT_EQ(debut % G, 0u);
+    const uintptr_t bord = debut + 2 * G;
+    char* avant = static_cast<char*>(mallocC(uint32_t(bord - 8192 - debut)));
+    ASSERT_NE(avant, nullptr);
+    std::memset(avant, 0x11, bord - 8192 - debut);
+    for (int k = 0; k < 50; ++k) {
+        char* p = static_cast<char*>(mallocC(24000));
+        ASSERT_EQ(ad(p), bord - 8192);
+        std::memset(p, 0x22, 24000);
+        ASSERT_EQ(freeC(p, 24000), 0);
+        ASSERT_GT(residentes(bord, bord + G), 0u) << k;
+    }
+    const uint32_t grand = uint32_t(3 * G);
+    char* q = static_cast<char*>(mallocC(grand));
+    ASSERT_EQ(ad(q), bord - 8192);
+    std::memset(q, 0x33, grand);
+    ASSERT_EQ(freeC(q, grand), 0);
+    EXPECT_GT(residentes(bord, bord + G), 0u);
+    EXPECT_EQ(residentes(bord + G, bord + 3 * G), 0u);
+    EXPECT_EQ((uint8_t)avant[0], 0x11);
+    EXPECT_EQ((uint8_t)avant[bord - 8192 - debut - 1], 0x11);
+    ASSERT_EQ(freeC(avant, uint32_t(bord - 8192 - debut)), 0);
+    desalloue_allocC();
 }
 
 // Increments taken by blocks that are all given back again go back to the system, and the
