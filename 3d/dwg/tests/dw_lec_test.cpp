@@ -148,6 +148,18 @@ protected:
     }
     // The elements made, by kind, in number order.
     std::vector<dwtest::Ligne> lus() { return dwtest::lignes_piece(premier_); }
+    // The same, each as its kind, its text and its numbers written exactly.
+    std::vector<std::string> faits()
+    {
+        std::vector<std::string> out;
+        for (const dwtest::Ligne& e : lus()) {
+            std::string x = e.sorte + " [" + e.texte + "]";
+            for (double d : e.v)
+                x += " " + dwtest_num(d);
+            out.push_back(x);
+        }
+        return out;
+    }
     void TearDown() override
     {
         // What the import keeps between entities is gone after it.
@@ -588,17 +600,6 @@ TEST_F(Import, AValuePastTheBoundLeavesOutItsEntity)
         const std::string l = groupes({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, dwtest_num(v)},
                                        {21, "0"}, {31, "0"}});
         ASSERT_EQ(importe_texte(dxf("", ligne(0, 0, 1, 0) + l + face(v) + cercle(std::fabs(v)) + texte(v) + sains)), 0);
-        // The elements made, by kind, numbers and text.
-        const auto faits = [&] {
-            std::vector<std::string> out;
-            for (const dwtest::Ligne& e : lus()) {
-                std::string x = e.sorte + " [" + e.texte + "]";
-                for (double d : e.v)
-                    x += " " + dwtest_num(d);
-                out.push_back(x);
-            }
-            return out;
-        };
         const std::vector<std::string> avec = faits();
         const std::string log = dwtest::lit(dir_ / "import.log");
         const std::vector<std::string> m = dwtest::arret().messages;
@@ -634,16 +635,6 @@ TEST_F(Import, APolylineVertexPastTheBoundLeavesOutItsPolyline)
             polyline(16, 2, 2) + vertex(0, 0, 0, 64) + vertex(1, 0, 0, 64) + vertex(0, 1, 0, 64) +
                 vertex(1, 1, v, 64) + seqend};
         return p;
-    };
-    const auto faits = [&] {
-        std::vector<std::string> out;
-        for (const dwtest::Ligne& e : lus()) {
-            std::string x = e.sorte;
-            for (double d : e.v)
-                x += " " + dwtest_num(d);
-            out.push_back(x);
-        }
-        return out;
     };
     // A block of one polyline within the bound, inserted at a scale that takes it past the bound
     // or not.
