@@ -480,6 +480,33 @@ int libere_region(char* x, uint32_t n)
     return 0;
 }
 
+// The whole huge pages that the block [x, x + n), just freed, leaves wholly free go back to the
+// system: a piece emptied leaves no resident memory behind, and what is carved there again reads
+// as zero, as never-touched memory does. The huge page at each end of a free span that blocks
+// are carved from or freed onto (both ends of a hole, the frontier of the tail) stays, so that
+// a block taken and given back there again and again never makes the system zero a page each
+// time. The pages of the span away from the block were given back when they became free, or
+// when they stopped being an end.
+void rend_pages_libres(char* x, uint64_t n)
+{
+    if (!en_mapping(A.maxloc) || n == 0) return;
+    const uintptr_t G = GRANDE_PAGE;
+    uintptr_t lo, hi;
+    if (ad(A.frontiere->a) <= ad(x) && ad(x) < ad(A.frontiere->a) + A.reste) {
+        lo = ad(A.frontiere->a);
+        hi = (lo + A.reste) & ~(G - 1);
+    } else {
+        llalloc* h = cherche_trou(x);
+        if (!h || ad(h->a) > ad(x) || ad(h->a) + h->t < ad(x) + n) return;
+        lo = ad(h->a);
+        hi = ((lo + h->t) & ~(G - 1)) - G;
+    }
+    // Beside the block, the pages that were ends of the spans it joins.
+    const uintptr_t a = std::max(((lo + G - 1) & ~(G - 1)) + G, (ad(x) & ~(G - 1)) - G);
+    const uintptr_t z = std::min(hi, ((ad(x) + n + G - 1) & ~(G - 1)) + G);
+    if (z > a) ::madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED);
+}
+
 // First fit: the lowest hole of at least n bytes gives its low end.
 char* place_vide(uint32_t n)
 {
@@ -682,7 +709,9 @@ int freeC(void* bloc, unsigned int taille)
     const uintptr_t a = (ad(x) + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1), z = (ad(x) + n) & ~(GRANDE_PAGE - 1);
     if (z > a && en_mapping(A.maxloc)) ::madvise(reinterpret_cast<void*>(a), z - a, MADV_HUGEPAGE);
 #endif
-    return libere_region(x, (uint32_t)n);
+    const int r = libere_region(x, (uint32_t)n);
+    if (r == 0) rend_pages_libres(x, n);
+    return r;
 }
 
 void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille)

@@ -12,6 +12,13 @@
 // Reads the transfer's drawing into the piece: 0 done, 2 interrupted, 6 failure.
 int ProcessInput(void);
 
+// True when one of n values is past the database's bound; the entity being read is named as
+// left out.
+DW_INTERNE bool hors(int n, const double* v);
+
+// Why the running import stopped or its drawing was refused; empty while nothing stopped it.
+DW_INTERNE extern std::string cause_arret;
+
 // Program line types: 0 continuous ... 7 phantom, and the two markers.
 enum { DW_LTYPE_BYBLOCK = 32766, DW_LTYPE_BYLAYER = 32767 };
 // Program colour of an unknown or out-of-range colour.

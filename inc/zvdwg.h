@@ -20,6 +20,9 @@ int trait_dwg(double* xdim);
 int trait_dxf(double* xdim);
 int ferme_fic_dwg(void);
 int ferme_fic_dxf(void);
+// Why the last import stopped or its drawing was refused, as the user is told; "" when it read
+// the whole drawing or the file is of no kind the kit knows.
+const char* cause_arret_dwg(void);
 
 // The export's hatch output: a hatch line (3D points) into the hatch block being filled; a
 // filled area writes nothing. Both only while a hatching is exported.

@@ -206,12 +206,15 @@ int ouvre_fic_dwg(char* adr, char* nom)
     }
     adSetupDwgRead();
     adSetupDxfRead();
+    cause_arret.clear();
     if (compose_adresse_fichier(adr, nom, szFileName) == 0) {
         dwghandle = adLoadFile(szFileName, 1);
         if (dwghandle != 0)
             return DW_FAIT;
-        if (aderror != AD_ERR_FILETYPE)
+        if (aderror != AD_ERR_FILETYPE) {
             PrintAdError();
+            cause_arret = *adLoadRefusal() ? adLoadRefusal() : adErrorStr(aderror);
+        }
         if (*adLoadRefusal())
             PrintRefusal(adLoadRefusal());
     }
@@ -227,6 +230,7 @@ int trait_dwg(double* xdim)
     logfile = fopen("import.log", "w");
     inffile = fopen("info.imp", "w");
     InfoFilePrintf("Import DWG/DXF : %s\n", szFileName);
+    cause_arret.clear();
     const int resultat = ProcessInput();
     PrintLeftOut();
     ferme_fichiers();
@@ -240,6 +244,8 @@ int trait_dwg(double* xdim)
 }
 
 int trait_dxf(double* xdim) { return trait_dwg(xdim); }
+
+const char* cause_arret_dwg(void) { return cause_arret.c_str(); }
 
 int cree_fic_dwg(const char* chemin, int release) { return cree(chemin, AD_DWG, release); }
 int cree_fic_dxf(const char* chemin, int release) { return cree(chemin, AD_DXF, release); }

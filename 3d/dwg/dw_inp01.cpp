@@ -23,6 +23,7 @@
 AD_VMADDR entlist = nullptr;
 int brkkbd_count = -1;
 int brkkbd_test = 100;
+std::string cause_arret;
 char prog_msg[80] = "";
 
 namespace {
@@ -35,6 +36,8 @@ long nb_hors_borne = 0;
 const AD_ENT_HDR* courant = nullptr;  // the entity being made
 
 const char* nom_entite(int type);
+
+}  // namespace
 
 // True, and the entity named as left out, when a value is past the bound.
 bool hors(int n, const double* v)
@@ -60,6 +63,8 @@ bool hors(int n, const double* v)
     return false;
 }
 
+namespace {
+
 bool extrusion_defaut(const double* e) { return e[0] == 0 && e[1] == 0 && e[2] == 1; }
 
 void unitaire(double* v)
@@ -72,20 +77,49 @@ void unitaire(double* v)
 
 // The listing's forms: handles by their significant bytes, angles in degrees by the listing's
 // own value of pi, points as three group lines.
-void liste_handle(const AD_OBJHANDLE h)
+// The listing's text as it is, in one write.
+void ecrit_log(const std::string& s)
 {
+    if (logfile)
+        std::fwrite(s.data(), 1, s.size(), logfile);
+}
+
+// A handle as "%X" of its first byte that is not zero and "%.2X" of the next ones write it, and
+// a line end; "0" for a null handle.
+void ajoute_handle(std::string& s, const AD_OBJHANDLE h)
+{
+    static const char hex[] = "0123456789ABCDEF";
     int k = 0;
     while (k < 8 && h[k] == 0)
         k++;
     if (k == 8) {
-        LogFilePrintf("0\n");
+        s += "0\n";
         return;
     }
-    char b[20];
-    int n = std::snprintf(b, sizeof b, "%X", unsigned(h[k]));
-    for (k++; k < 8; k++)
-        n += std::snprintf(b + n, sizeof b - size_t(n), "%.2X", unsigned(h[k]));
-    LogFilePrintf("%s\n", b);
+    if (h[k] >= 16)
+        s += hex[h[k] >> 4];
+    s += hex[h[k] & 15];
+    for (k++; k < 8; k++) {
+        s += hex[h[k] >> 4];
+        s += hex[h[k] & 15];
+    }
+    s += '\n';
+}
+
+void liste_handle(const AD_OBJHANDLE h)
+{
+    std::string s;
+    ajoute_handle(s, h);
+    ecrit_log(s);
+}
+
+// A label, an integer as "%d" writes it, and a line end.
+void ajoute_entier(std::string& s, const char* nom, int v)
+{
+    char b[16];
+    s += nom;
+    s.append(b, std::to_chars(b, b + sizeof b, v).ptr);
+    s += '\n';
 }
 
 // A value as "%lf" writes it, and a line end: the listing of a large drawing is mostly numbers.
@@ -102,37 +136,53 @@ void liste_reel(const char* nom, double v)
 {
     std::string s = nom;
     ajoute_reel(s, v);
-    LogFilePrintf("%s", s.c_str());
+    ecrit_log(s);
 }
 
-void liste_angle(double a) { liste_reel("", a * 180 / 3.1415926535898); }
+// An angle of the drawing as the listing gives it, in degrees.
+double degres(double a) { return a * 180 / 3.1415926535898; }
+
+void liste_angle(double a) { liste_reel("", degres(a)); }
 
 // The three lines of a point, in one write.
+void ajoute_point(std::string& s, int code, const double* p)
+{
+    for (int k = 0; k < 3; k++) {
+        char b[16];
+        s += "   ";
+        s.append(b, std::to_chars(b, b + sizeof b, code + 10 * k).ptr);
+        s += ": ";
+        ajoute_reel(s, p[k]);
+    }
+}
+
 void liste_point(int code, const double* p)
 {
     std::string s;
-    for (int k = 0; k < 3; k++) {
-        s += "   " + std::to_string(code + 10 * k) + ": ";
-        ajoute_reel(s, p[k]);
-    }
-    LogFilePrintf("%s", s.c_str());
+    ajoute_point(s, code, p);
+    ecrit_log(s);
 }
 
 void liste_tdata(const adtdatastru& t)
 {
-    liste_reel("   tdata->height: ", t.height);
-    LogFilePrintf("   tdata->rotang: ");
-    liste_angle(t.rotang);
-    liste_reel("   tdata->widthfactor: ", t.widthfactor);
-    LogFilePrintf("   tdata->oblique: ");
-    liste_angle(t.oblique);
-    LogFilePrintf("   tdata->generationflag: %d\n", t.generationflag);
-    LogFilePrintf("   tdata->justification: %d\n", t.justification);
-    LogFilePrintf("   tdata->vertalignment: %d\n", t.vertalignment);
-    liste_reel("   tdata->secondtextloc[0]: ", t.secondtextloc[0]);
-    liste_reel("   tdata->secondtextloc[1]: ", t.secondtextloc[1]);
-    LogFilePrintf("   tdata->shapefileobjhandle: ");
-    liste_handle(t.shapefileobjhandle);
+    std::string s = "   tdata->height: ";
+    ajoute_reel(s, t.height);
+    s += "   tdata->rotang: ";
+    ajoute_reel(s, degres(t.rotang));
+    s += "   tdata->widthfactor: ";
+    ajoute_reel(s, t.widthfactor);
+    s += "   tdata->oblique: ";
+    ajoute_reel(s, degres(t.oblique));
+    ajoute_entier(s, "   tdata->generationflag: ", t.generationflag);
+    ajoute_entier(s, "   tdata->justification: ", t.justification);
+    ajoute_entier(s, "   tdata->vertalignment: ", t.vertalignment);
+    s += "   tdata->secondtextloc[0]: ";
+    ajoute_reel(s, t.secondtextloc[0]);
+    s += "   tdata->secondtextloc[1]: ";
+    ajoute_reel(s, t.secondtextloc[1]);
+    s += "   tdata->shapefileobjhandle: ";
+    ajoute_handle(s, t.shapefileobjhandle);
+    ecrit_log(s);
 }
 
 // The points handed to the element builder.
@@ -310,32 +360,34 @@ ENTETE attributs(const AD_ENT_HDR* hd)
     int color = FindColorZor(hd->entcolor);
     int ltype = FindLinetypeZor(hd->entltypeobjhandle);
     const int layer = FindLayerZor(hd->entlayerobjhandle);
-    LogFilePrintf("Entity handle: ");
-    liste_handle(hd->enthandle);
-    LogFilePrintf("Entity's color: %d\n", hd->entcolor);
-    LogFilePrintf("   No color Zorvan.C: %d\n", color);
-    LogFilePrintf("Entity's linetype handle: ");
-    liste_handle(hd->entltypeobjhandle);
-    LogFilePrintf("   No linetype Zorvan.C: %d\n", ltype);
-    LogFilePrintf("Entity's layer handle: ");
-    liste_handle(hd->entlayerobjhandle);
-    LogFilePrintf("   No couche Zorvan.C: %d\n", layer);
+    // The header's lines, in one write.
+    std::string s = "Entity handle: ";
+    ajoute_handle(s, hd->enthandle);
+    ajoute_entier(s, "Entity's color: ", hd->entcolor);
+    ajoute_entier(s, "   No color Zorvan.C: ", color);
+    s += "Entity's linetype handle: ";
+    ajoute_handle(s, hd->entltypeobjhandle);
+    ajoute_entier(s, "   No linetype Zorvan.C: ", ltype);
+    s += "Entity's layer handle: ";
+    ajoute_handle(s, hd->entlayerobjhandle);
+    ajoute_entier(s, "   No couche Zorvan.C: ", layer);
     if (color == -1) {
         color = FindInsertColorZor();
-        LogFilePrintf("   No block color Zorvan.C: %d\n", color);
+        ajoute_entier(s, "   No block color Zorvan.C: ", color);
     }
     if (color == 0) {
         color = FindLayerColorZor(hd->entlayerobjhandle);
-        LogFilePrintf("   No layer color Zorvan.C: %d\n", color);
+        ajoute_entier(s, "   No layer color Zorvan.C: ", color);
     }
     if (ltype == DW_LTYPE_BYBLOCK) {
         ltype = FindInsertLinetypeZor();
-        LogFilePrintf("   No block linetype Zorvan.C: %d\n", ltype);
+        ajoute_entier(s, "   No block linetype Zorvan.C: ", ltype);
     }
     if (ltype == DW_LTYPE_BYLAYER) {
         ltype = FindLayerLinetypeZor(hd->entlayerobjhandle);
-        LogFilePrintf("   No layer linetype Zorvan.C: %d\n", ltype);
+        ajoute_entier(s, "   No layer linetype Zorvan.C: ", ltype);
     }
+    ecrit_log(s);
     // The plane of the element: the extrusion as the open references turn it. Angles are not
     // taken through a plane of their own: they go as points (texte, cree_arc_importe).
     int code = 0;
@@ -530,7 +582,7 @@ int reference(AD_ENT_HDR* hd, AD_ENT* en)
         char texte[128];
         std::snprintf(texte, sizeof texte, "Blocks nested deeper than %d levels: import stopped", PROFONDEUR_BLOCS_MAX);
         InfoFilePrintf("%s\n", texte);
-        disperr(texte);
+        cause_arret = texte;
         return DW_FICHIER;
     }
     const adeninsert& in = en->insert;
@@ -593,8 +645,10 @@ bool interrompu()
     brkkbd_count++;
     if (brkkbd_count % brkkbd_test != 0)
         return false;
-    if (brkkbd() == 1)
+    if (brkkbd() == 1) {
+        cause_arret = "Import interrupted by the user";
         return true;
+    }
     std::snprintf(prog_msg, sizeof prog_msg, "%d entites", brkkbd_count);
     change_message(prog_msg);
     return false;
@@ -611,7 +665,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     if (type == AD_ENT_VIEWPORT)
         return 1;
     if (const char* nom = nom_entite(type))
-        LogFilePrintf("%s\n", nom);
+        ecrit_log(std::string(nom) + '\n');
     if (type == AD_ENT_VERTEX)
         return InputVertex(hd, en) ? 6 : 0;
     if (type == AD_ENT_SEQEND)
@@ -624,17 +678,20 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     int pos = 0;
     int r = 0;
     switch (type) {
-    case AD_ENT_LINE:
-        LogFilePrintf("Line.pt0:\n");
-        liste_point(10, en->line.pt0);
-        LogFilePrintf("Line.pt1:\n");
-        liste_point(11, en->line.pt1);
+    case AD_ENT_LINE: {
+        std::string s = "Line.pt0:\n";
+        ajoute_point(s, 10, en->line.pt0);
+        s += "Line.pt1:\n";
+        ajoute_point(s, 11, en->line.pt1);
         std::memcpy(fca, en->line.pt0, 3 * sizeof(double));
         std::memcpy(fca + 3, en->line.pt1, 3 * sizeof(double));
         place(2, fca);
-        LogFilePrintf("Fca Zorvan.C:\n");
-        liste_fca(2, fca);
+        s += "Fca Zorvan.C:\n";
+        ajoute_point(s, 10, fca);
+        ajoute_point(s, 11, fca + 3);
+        ecrit_log(s);
         return hors(6, fca) ? 0 : fait(2, 2, fca);
+    }
     case AD_ENT_POINT:
         LogFilePrintf("Point.pt0:\n");
         liste_point(10, en->point.pt0);
@@ -650,15 +707,17 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         const bool cercle = type == AD_ENT_CIRCLE;
         const double* c = cercle ? en->circle.pt0 : en->arc.pt0;
         const double rayon = cercle ? en->circle.radius : en->arc.radius;
-        LogFilePrintf(cercle ? "Circle.pt0:\n" : "Arc.pt0:\n");
-        liste_point(10, c);
-        liste_reel(cercle ? "Circle.radius: " : "Arc.radius: ", rayon);
+        std::string s = cercle ? "Circle.pt0:\n" : "Arc.pt0:\n";
+        ajoute_point(s, 10, c);
+        s += cercle ? "Circle.radius: " : "Arc.radius: ";
+        ajoute_reel(s, rayon);
         if (!cercle) {
-            LogFilePrintf("Arc.stang: ");
-            liste_angle(en->arc.stang);
-            LogFilePrintf("Arc.endang: ");
-            liste_angle(en->arc.endang);
+            s += "Arc.stang: ";
+            ajoute_reel(s, degres(en->arc.stang));
+            s += "Arc.endang: ";
+            ajoute_reel(s, degres(en->arc.endang));
         }
+        ecrit_log(s);
         if (t.ecs) {
             double w[3] = {c[0], c[1], c[2]};
             TransfoPointFromEcs(1, w);

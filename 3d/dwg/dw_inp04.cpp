@@ -295,6 +295,22 @@ void ecrit_polyedre(int elt)
     l.nbp = l.nbp_ = l.nba = l.nba_ = l.nbf = l.nbf_ = 0;
 }
 
+// True, the polyline named as left out, when one of its points placed as it is written is past
+// the bound.
+bool points_hors(bool ecs)
+{
+    INP_PLINE& l = inppline;
+    std::vector<double> p(l.pts, l.pts + 3 * l.nbp);
+    if (ecs) {
+        MakeEcsMat(l.adenhd.extrusion);
+        TransfoPointFromEcs(l.nbp, p.data());
+    }
+    TransfoPointFromInsert(l.nbp, p.data());
+    if (proj)
+        proj_3d(l.nbp, p.data());
+    return hors(3 * l.nbp, p.data());
+}
+
 // The segments and arcs of a 2D polyline with bulges, each through InputLine or InputArc.
 void eclate_polyligne(AD_ENT_HDR* hd)
 {
@@ -398,16 +414,22 @@ int InputSeqend(AD_ENT_HDR* hd, AD_ENT* en)
     int r = 0;
     if (flag & (PL_FACES | PL_MAILLAGE)) {
         r = flag & PL_FACES ? PolyfaceMeshAcadToZor() : _3DMeshAcadToZor();
+        if (r == 0 && points_hors(false))
+            r = -1;
         if (r == 0)
             ecrit_polyedre(elt);
     } else if (inppline.nbp < 2) {
         r = -1;
     } else if (flag & PL_3D) {
         r = _3DPlineAcadToZor();
+        if (r == 0 && points_hors(false))
+            r = -1;
         if (r == 0)
             ecrit_polygone(elt, false);
     } else {
         r = _2DPlineAcadToZor();
+        if (r == 0 && points_hors(hd->entflags & 2))
+            r = -1;
         if (r == 0 && inppline.nbb == 0) {
             ecrit_polygone(elt, hd->entflags & 2);
         } else if (r == 0) {

@@ -34,7 +34,9 @@
 #include "fi_sel.h"
 #include "ge_boi.h"
 #include "ge_prj.h"
+#include "ba_msg.h"
 #include "io_fer.h"
+#include "io_fic.h"
 #include "io_fmn.h"
 #include "io_pan.h"
 
@@ -46,13 +48,25 @@ namespace {
 // The name the last import gave the piece, until the piece is read or saved.
 char nom_importe[LONG_SSTATE] = "";
 
-// A reader's three steps; the processor receives the extent and the file name.
+// A reader's three steps; the processor receives the extent and the file name. A reader that
+// says why it refused or stopped a file gives that text (empty when it said nothing); a refusal
+// it has shown itself.
 struct ETAPES_LECTEUR {
     int (*ouvre)(char* adr, char* nom);
     int (*traite)(double* xdim, char* nom);
     int (*ferme)(char* adr, char* nom);
     int message;
+    const char* (*cause)() = nullptr;
 };
+
+// The error text after the stop's cause: what of the drawing the piece keeps.
+constexpr int MSG_ELEMENTS_GARDES = 12560;
+
+// The running import: a reader refused a file it knows (and said so), or its stop was said.
+bool refus_dit = false;
+bool arret_dit = false;
+// The elements the last import left in the piece.
+int elements_gardes = 0;
 
 // Writers that never computed a drawing's extent leave it at +1e20 for the minimum and -1e20
 // for the maximum; a header without extents gives 0, 0, 0, 0.
@@ -97,17 +111,59 @@ void etendue_elements(int premier, double* xdim)
         xdim[i] = xmin <= xmax && ymin <= ymax ? b[i] : 0.0;
 }
 
+// The valid elements from premier on.
+int elements_depuis(int premier)
+{
+    int n = 0;
+    for (int k = premier; !fin_elt(k); ++k)
+        n += valid_elt(k) && l_exis(k) ? 1 : 0;
+    return n;
+}
+
+// An error text of group 0; false when the message files have none.
+bool texte_erreur(int numero, char* texte)
+{
+    int longueur = 0;
+    return f_er_lire(0, numero, texte, &longueur) == 0;
+}
+
+// Says once, in a box and in the message line, why an import stopped and how many elements of
+// it the piece keeps: the reader's cause, else the message of its error.
+void dit_arret(int err, int message, const char* cause, int premier)
+{
+    char base[TAILLE_TEXTE_MSG] = "", garde[TAILLE_TEXTE_MSG] = "", texte[2 * TAILLE_TEXTE_MSG];
+    if (cause && *cause)
+        snprintf(base, sizeof base, "%s", cause);
+    else if (!texte_erreur(err == 6 || err == 8 ? 6 : message, base))
+        texte_erreur(514, base);
+    const int n = elements_depuis(premier);
+    if (n > 0 && texte_erreur(MSG_ELEMENTS_GARDES, garde))
+        snprintf(texte, sizeof texte, "%s; %s %d", base, garde, n);
+    else
+        snprintf(texte, sizeof texte, "%s", base);
+    arret_dit = true;
+    change_message(texte);
+    disperr(texte);
+}
+
 int lit_par_etapes(const ETAPES_LECTEUR& e, char* adr, char* nom, int ierr_def)
 {
     if (test_dir_zor(adr, 2) != 0)
         return 1;
-    if (e.ouvre(adr, nom) != 0)
+    if (e.ouvre(adr, nom) != 0) {
+        refus_dit = e.cause && *e.cause();
         return ierr_def;
+    }
     const int premier = dernier_elt() + 1;
     double xdim[4] = {0.0, 0.0, 0.0, 0.0};
     const int err = e.traite(xdim, nom);
     if (err != 0) {
-        agt_erreur(e.message);
+        // What was read stays, framed as a whole import is.
+        if (flag_maj_fenetre == 1 && elements_depuis(premier) > 0) {
+            etendue_elements(premier, xdim);
+            maj_rstate(xdim);
+        }
+        dit_arret(err, e.message, e.cause ? e.cause() : "", premier);
     } else {
         // An extent the file left unset is replaced by that of what was read.
         if (flag_maj_fenetre == 1 && !etendue_valide(xdim))
@@ -161,14 +217,14 @@ int lec_fic_tell(char* adr, char* nom, int ierr_def)
 int lec_fic_dwg(char* adr, char* nom, int ierr_def)
 {
     static const ETAPES_LECTEUR e = {ouvre_fic_dwg, [](double* x, char*) { return trait_dwg(x); },
-                                     [](char*, char*) { return ferme_fic_dwg(); }, 344};
+                                     [](char*, char*) { return ferme_fic_dwg(); }, 344, cause_arret_dwg};
     return lit_par_etapes(e, adr, nom, ierr_def);
 }
 
 int lec_fic_dxf(char* adr, char* nom, int ierr_def)
 {
     static const ETAPES_LECTEUR e = {ouvre_fic_dxf, [](double* x, char*) { return trait_dxf(x); },
-                                     [](char*, char*) { return ferme_fic_dxf(); }, 344};
+                                     [](char*, char*) { return ferme_fic_dxf(); }, 344, cause_arret_dwg};
     return lit_par_etapes(e, adr, nom, ierr_def);
 }
 
@@ -200,11 +256,14 @@ LECTEUR_IMPORT fi_lecteurs_import[NB_LECTEURS_IMPORT] = {
     lec_fic_quintarlov, lec_fic_velmoran, lec_fic_zora, lec_fic_tell,
     lec_fic_dwg,        lec_fic_dxf,      lec_fic_sat,  lec_fic_ascii};
 
+// A drawing that its reader knows and refuses is not offered to the readers after it: the
+// refusal has been said, and the same kit would say it again.
 int essai_lecture(char* adr, char* nom_log)
 {
+    refus_dit = arret_dit = false;
     for (LECTEUR_IMPORT lecteur : fi_lecteurs_import) {
         const int r = lecteur(adr, nom_log, 3);
-        if (r != 3)
+        if (r != 3 || refus_dit)
             return r;
     }
     return 3;
@@ -327,13 +386,14 @@ int gere_import_export(int cas, char* adrs, char*, char* nom_def, int* err, int*
         suppression_bdd();
         copie_etat(nom_def, nom);
         copie_etat(adrs, adr);
+        const int premier = dernier_elt() + 1;
         *err = essai_lecture(adrs, nom_def);
-        if (*err == 3)
+        // One message for every import that stops; what it read stays in the piece.
+        if (*err == 3 && !refus_dit)
             dispe(515, 0, 0);
-        else if (*err == 6 || *err == 8)
-            dispe(6, 0, 0);
-        else if (*err != 0)
-            dispe(514, 0, 0);
+        else if (*err != 3 && *err != 0 && !arret_dit)
+            dit_arret(*err, 514, "", premier);
+        elements_gardes = elements_depuis(premier);
         traite_bdd_dra(0, dernier_elt());
     } else {
         const int r = cas <= 2 ? export_fic_dxf(adrs, nom_def, variantes[cas])
@@ -375,7 +435,10 @@ int monit_fic_import_export(int nofo, int)
         if (nom[0] && extension[0])
             nouvelle_extension(extension, nom);
         int err = 0;
-        if (gere_import_export(cas, sstate[7], extension, nom, &err, &inter) == 1) {
+        elements_gardes = 0;
+        const int fait = gere_import_export(cas, sstate[7], extension, nom, &err, &inter);
+        // An import that stopped names and marks the piece that keeps what it read.
+        if (fait == 1 || (cas == 0 && err != 0 && elements_gardes > 0)) {
             if (cas == 0) {
                 if (bstate[BS_SUPERPOSITION]) {
                     dispm(576, 0);

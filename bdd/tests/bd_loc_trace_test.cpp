@@ -379,6 +379,140 @@ TEST(LocIncrements, ZeroedTableWrittenSparselyKeepsOnlyThosePages)
     desalloue_allocC();
 }
 
+// The pages of [a, z) that are resident.
+size_t residentes(uintptr_t a, uintptr_t z)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> v((z - a) / page);
+    if (::mincore(reinterpret_cast<void*>(a), z - a, v.data()) != 0) return v.size();
+    size_t n = 0;
+    for (unsigned char x : v) n += x & 1;
+    return n;
+}
+
+// Blocks freed in any order (each into a hole of its own, onto the hole below or above it, two
+// holes joined, back into the tail) give back every huge page they leave wholly free with its
+// two neighbours, and none holding a block's byte: the bytes of the blocks kept stay; memory
+// given back is carved and written again as any.
+TEST(LocIncrements, BlocksFreedGiveBackTheHugePagesTheyLeaveWhollyFree)
+{
+    const uint32_t maxloc = 16u << 20;
+    const uintptr_t G = uintptr_t(2) << 20;
+    for (unsigned graine : {1u, 2u, 3u}) {
+        SCOPED_TRACE(graine);
+        ASSERT_EQ(alloue_allocC((int)maxloc, 10), 0);
+        std::mt19937 rng(graine);
+        std::vector<std::pair<char*, uint32_t>> blocs;
+        for (uint32_t total = 0; total < (12u << 20);) {
+            const uint32_t n = 8 * (1 + rng() % 1500);
+            char* p = static_cast<char*>(mallocC(n));
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0x5A, n);
+            blocs.emplace_back(p, n);
+            total += n;
+        }
+        // The last block keeps the holes from the tail until it goes, last of all.
+        const auto fin = blocs.back();
+        blocs.pop_back();
+        // Three blocks are kept, the lowest: the pages they touch stay. The others go in any order.
+        std::vector<std::pair<char*, uint32_t>> gardes(blocs.begin(), blocs.begin() + 3);
+        blocs.erase(blocs.begin(), blocs.begin() + 3);
+        std::shuffle(blocs.begin(), blocs.end(), rng);
+        for (const auto& b : blocs) ASSERT_EQ(freeC(b.first, b.second), 0);
+        ETAT_ALLOC e{};
+        lit_etat_allocC(&e);
+        ASSERT_EQ(e.nb_incr, 1);
+        // Each huge page from the first block to the last: one holding a byte of a kept block or
+        // of the last one stays; one free with both its neighbours is given back (a page at the
+        // end of a free span may stay).
+        uintptr_t lo = ~uintptr_t(0), hi = 0;
+        for (const auto& b : blocs) lo = std::min(lo, ad(b.first)), hi = std::max(hi, ad(b.first) + b.second);
+        for (const auto& b : gardes) lo = std::min(lo, ad(b.first)), hi = std::max(hi, ad(b.first) + b.second);
+        std::vector<std::pair<char*, uint32_t>> pris = gardes;
+        pris.push_back(fin);
+        const auto occupe = [&](uintptr_t a, uintptr_t z) {
+            bool o = a < lo || z > hi;
+            for (const auto& b : pris) o = o || (ad(b.first) < z && ad(b.first) + b.second > a);
+            return o;
+        };
+        size_t rendues = 0, tenues = 0;
+        for (uintptr_t g = (lo + G - 1) & ~(G - 1); g + G <= hi; g += G) {
+            const size_t r = residentes(g, g + G);
+            if (occupe(g, g + G)) {
+                EXPECT_GT(r, 0u) << "a page holding a kept block stays";
+                ++tenues;
+            } else if (!occupe(g - G, g + 2 * G)) {
+                EXPECT_EQ(r, 0u) << "a page left wholly free is given back";
+                ++rendues;
+            }
+        }
+        EXPECT_GE(rendues, 2u);
+        EXPECT_GE(tenues, 1u);
+        for (const auto& b : gardes) {
+            size_t changes = 0;
+            for (uint32_t i = 0; i < b.second; ++i) changes += (uint8_t)b.first[i] != 0x5A;
+            EXPECT_EQ(changes, 0u);
+        }
+        // Carved and written again.
+        std::vector<std::pair<char*, uint32_t>> encore;
+        for (int k = 0; k < 200; ++k) {
+            const uint32_t n = 8 * (1 + rng() % 4000);
+            char* p = static_cast<char*>(mallocC(n));
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0x77, n);
+            encore.emplace_back(p, n);
+        }
+        for (const auto& b : encore) {
+            EXPECT_EQ((uint8_t)b.first[0], 0x77);
+            EXPECT_EQ((uint8_t)b.first[b.second - 1], 0x77);
+            ASSERT_EQ(freeC(b.first, b.second), 0);
+        }
+        for (const auto& b : gardes) ASSERT_EQ(freeC(b.first, b.second), 0);
+        // The last block back into the tail: every huge page the blocks took but the one at the
+        // frontier is given back.
+        ASSERT_EQ(freeC(fin.first, fin.second), 0);
+        lit_etat_allocC(&e);
+        EXPECT_EQ(e.nb_trous, 0);
+        EXPECT_EQ(residentes(((lo + G - 1) & ~(G - 1)) + G, hi & ~(G - 1)), 0u);
+        desalloue_allocC();
+    }
+}
+
+// A block taken and given back again and again across a huge page's border at the frontier
+// leaves that page resident each time (the system zeroes no page for it); a block of several
+// huge pages given back there gives back those past the one at the frontier.
+TEST(LocIncrements, ABlockTakenAndGivenBackAtTheFrontierKeepsItsPage)
+{
+    const uintptr_t G = uintptr_t(2) << 20;
+    ASSERT_EQ(alloue_allocC(16 << 20, 10), 0);
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    const uintptr_t debut = ad(e.frontiere);
+    ASSERT_EQ(debut % G, 0u);
+    const uintptr_t bord = debut + 2 * G;
+    char* avant = static_cast<char*>(mallocC(uint32_t(bord - 8192 - debut)));
+    ASSERT_NE(avant, nullptr);
+    std::memset(avant, 0x11, bord - 8192 - debut);
+    for (int k = 0; k < 50; ++k) {
+        char* p = static_cast<char*>(mallocC(24000));
+        ASSERT_EQ(ad(p), bord - 8192);
+        std::memset(p, 0x22, 24000);
+        ASSERT_EQ(freeC(p, 24000), 0);
+        ASSERT_GT(residentes(bord, bord + G), 0u) << k;
+    }
+    const uint32_t grand = uint32_t(3 * G);
+    char* q = static_cast<char*>(mallocC(grand));
+    ASSERT_EQ(ad(q), bord - 8192);
+    std::memset(q, 0x33, grand);
+    ASSERT_EQ(freeC(q, grand), 0);
+    EXPECT_GT(residentes(bord, bord + G), 0u);
+    EXPECT_EQ(residentes(bord + G, bord + 3 * G), 0u);
+    EXPECT_EQ((uint8_t)avant[0], 0x11);
+    EXPECT_EQ((uint8_t)avant[bord - 8192 - debut - 1], 0x11);
+    ASSERT_EQ(freeC(avant, uint32_t(bord - 8192 - debut)), 0);
+    desalloue_allocC();
+}
+
 // Increments taken by blocks that are all given back again go back to the system, and the
 // allocator is as it was; one still holding a block is kept.
 TEST(LocIncrements, IncrementsFreedAgainAreGivenBack)

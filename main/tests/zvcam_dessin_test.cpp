@@ -293,6 +293,55 @@ TEST_F(PieceOnScreen, AnImportOrAnInsertionOfADamagedFileShowsOneBoxAndKeepsTheP
     EXPECT_EQ(restes, (std::vector<int>{0, 0, 0})) << "no mark of the picks is left";
 }
 
+// A drawing nesting its blocks 10,000 deep imported by code !1002: one box says the import
+// stopped and how many elements it kept; the window titled after the drawing, marked changed,
+// shows the frame and the lines read before the stop, and the end of work asks to save them.
+TEST_F(PieceOnScreen, AnImportStoppedByNestedBlocksShowsOneBoxAndKeepsWhatItRead)
+{
+    const fs::path dessin = dir_ / "NEST.DXF";
+    {
+        std::string b;
+        for (int k = 0; k < 10000; ++k) {
+            b += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(k) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+            if (k < 3)
+                b += "0\nLINE\n8\n0\n10\n20\n20\n" + std::to_string(20 + 20 * k) + "\n30\n0\n11\n180\n21\n" +
+                     std::to_string(20 + 20 * k) + "\n31\n0\n";
+            b += "0\nINSERT\n8\n0\n2\nB" + std::to_string(k + 1) + "\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n";
+        }
+        std::string e;
+        const double c[5][2] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
+        for (int i = 0; i < 4; ++i)
+            e += "0\nLINE\n8\n0\n10\n" + std::to_string(c[i][0]) + "\n20\n" + std::to_string(c[i][1]) + "\n30\n0\n11\n" +
+                 std::to_string(c[i + 1][0]) + "\n21\n" + std::to_string(c[i + 1][1]) + "\n31\n0\n";
+        e += "0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n30\n0\n";
+        std::ofstream(dessin) << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" << b
+                              << "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" << e << "0\nENDSEC\n0\nEOF\n";
+    }
+    bool choix = false, systeme = false, question = false;
+    int n = -1;
+    std::string titre;
+    const Geste apres = regarde([&](Display* d, int, int) {
+        usleep(800000);
+        titre = nom_de(d, DefaultRootWindow(d), "Window #1");
+        capture(x_->name(), "nested_import_after.png");
+    });
+    const Geste fin = regarde([&](Display* d, int, int) {
+        question = attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != 0; });
+        usleep(300000);
+        capture(x_->name(), "nested_import_quit.png");
+    });
+    const Execution r = run("", "",
+                            {frappe("!1002"), choisit_fichier(dessin, &choix), boites(&n, &systeme, "nested_import_box.png"),
+                             apres, FIN, fin, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(choix);
+    EXPECT_EQ(n, 1) << "one box for the stopped import";
+    EXPECT_FALSE(systeme);
+    EXPECT_NE(titre.find("File:NEST.PCE"), std::string::npos) << titre;
+    EXPECT_NE(titre.find('*'), std::string::npos) << titre;
+    EXPECT_TRUE(question) << "the end of work asks to save what was kept";
+}
+
 // The window shows the view of the reference plane; View > Redraw (by its accelerator) keeps its
 // name in the title, and so do a save and the opening of the saved file in another run.
 TEST_F(PieceOnScreen, TheTitleKeepsTheViewThroughRedrawSaveAndReopen)

@@ -439,6 +439,8 @@ void premier_import(int fd)
 {
     char out[64] = "fail\n";
     if (zvdemarrage::programme().ok) {
+        // The drawing is written before the clock starts: the import only reads it.
+        source();
         XSync(x11_disp, False);
         const auto t0 = std::chrono::steady_clock::now();
         suppression_bdd();
@@ -470,11 +472,12 @@ void parse_et_trace(int fd)
         XMapWindow(d, w);
         const GC gc = XCreateGC(d, w, 0, nullptr);
         XSetForeground(d, gc, WhitePixel(d, ecran));
+        const std::string fichier = source().string();
         XSync(d, False);
         const auto t0 = std::chrono::steady_clock::now();
         Lecteur lu;
         DL_Dxf dxf;
-        const bool ok = dxf.in(source().string(), &lu);
+        const bool ok = dxf.in(fichier, &lu);
         // The drawing's extent onto the window.
         const double e = std::min(l / 1300.0, h / 1300.0);
         const auto px = [&](double x) { return int(x * e); };

@@ -148,6 +148,18 @@ protected:
     }
     // The elements made, by kind, in number order.
     std::vector<dwtest::Ligne> lus() { return dwtest::lignes_piece(premier_); }
+    // The same, each as its kind, its text and its numbers written exactly.
+    std::vector<std::string> faits()
+    {
+        std::vector<std::string> out;
+        for (const dwtest::Ligne& e : lus()) {
+            std::string x = e.sorte + " [" + e.texte + "]";
+            for (double d : e.v)
+                x += " " + dwtest_num(d);
+            out.push_back(x);
+        }
+        return out;
+    }
     void TearDown() override
     {
         // What the import keeps between entities is gone after it.
@@ -588,17 +600,6 @@ TEST_F(Import, AValuePastTheBoundLeavesOutItsEntity)
         const std::string l = groupes({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, dwtest_num(v)},
                                        {21, "0"}, {31, "0"}});
         ASSERT_EQ(importe_texte(dxf("", ligne(0, 0, 1, 0) + l + face(v) + cercle(std::fabs(v)) + texte(v) + sains)), 0);
-        // The elements made, by kind, numbers and text.
-        const auto faits = [&] {
-            std::vector<std::string> out;
-            for (const dwtest::Ligne& e : lus()) {
-                std::string x = e.sorte + " [" + e.texte + "]";
-                for (double d : e.v)
-                    x += " " + dwtest_num(d);
-                out.push_back(x);
-            }
-            return out;
-        };
         const std::vector<std::string> avec = faits();
         const std::string log = dwtest::lit(dir_ / "import.log");
         const std::vector<std::string> m = dwtest::arret().messages;
@@ -617,6 +618,74 @@ TEST_F(Import, AValuePastTheBoundLeavesOutItsEntity)
         EXPECT_NE(log.find("a value past 1e9", left), std::string::npos) << log.substr(left);
         ASSERT_FALSE(m.empty());
         EXPECT_NE(m.back().find("Import : 4 entities left out"), std::string::npos) << m.back();
+    }
+}
+
+// A polyline vertex past the bound, as the polyline is placed (through its block reference),
+// leaves out that polyline whole, named as the other kinds are; at the bound it comes in.
+TEST_F(Import, APolylineVertexPastTheBoundLeavesOutItsPolyline)
+{
+    const auto sortes = [](double v) {
+        const std::vector<std::string> p = {
+            polyline(0) + vertex(0, 0, 0, 0) + vertex(v, 1, 0, 0) + vertex(2, 2, 0, 0) + seqend,
+            polyline(0) + vertex(0, 0, 0, 0) + vertex(4, 0, 0, 0, 0.5) + vertex(4, v, 0, 0) + seqend,
+            polyline(9) + vertex(0, 0, 0, 32) + vertex(1, 0, v, 32) + vertex(1, 1, 1, 32) + seqend,
+            polyline(64, 3, 1) + vertex(0, 0, 0, 192) + vertex(1, 0, 0, 192) + vertex(0, v, 0, 192) +
+                vertex(0, 0, 0, 128, 0, {1, 2, 3}) + seqend,
+            polyline(16, 2, 2) + vertex(0, 0, 0, 64) + vertex(1, 0, 0, 64) + vertex(0, 1, 0, 64) +
+                vertex(1, 1, v, 64) + seqend};
+        return p;
+    };
+    // A block of one polyline within the bound, inserted at a scale that takes it past the bound
+    // or not.
+    const auto insere = [](double echelle) {
+        return groupes({{0, "INSERT"}, {8, "0"}, {2, "P"}, {10, "0"}, {20, "0"}, {30, "0"}, {41, dwtest_num(echelle)},
+                        {42, dwtest_num(echelle)}, {43, "1"}});
+    };
+    const std::string bloc = groupes({{0, "BLOCK"}, {8, "0"}, {2, "P"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                             polyline(8) + vertex(0, 0, 0, 32) + vertex(4e8, 0, 0, 32) + seqend + "0\nENDBLK\n8\n0\n";
+    const std::string sains = ligne(1, 1, 2, 2) + ligne(3, 3, 4, 4);
+    for (double v : {1e9, -1e9, 2e9, -1.0000001e9, 1e300}) {
+        SCOPED_TRACE(v);
+        const bool hors = std::fabs(v) > 1e9;
+        const double echelle = hors ? 3 : 2.5;
+        std::string tout = ligne(0, 0, 1, 0);
+        for (const std::string& p : sortes(v))
+            tout += p;
+        tout += insere(echelle) + sains;
+        nouvelle_piece();
+        dwtest::arret().messages.clear();
+        ASSERT_EQ(importe_texte(dxf(bloc, tout)), 0);
+        const std::vector<std::string> avec = faits();
+        const std::string log = dwtest::lit(dir_ / "import.log");
+        const std::vector<std::string> m = dwtest::arret().messages;
+        // The same drawing without the polylines past the bound.
+        std::string sans = ligne(0, 0, 1, 0);
+        if (!hors) {
+            for (const std::string& p : sortes(v))
+                sans += p;
+            sans += insere(echelle);
+        }
+        nouvelle_piece();
+        ASSERT_EQ(importe_texte(dxf(bloc, sans + sains)), 0);
+        EXPECT_EQ(avec, faits());
+        // The bulge makes two elements (a segment and an arc).
+        EXPECT_EQ(avec.size(), hors ? 3u : 10u);
+        if (!hors) {
+            EXPECT_EQ(log.find("LEFT OUT"), std::string::npos) << log;
+            continue;
+        }
+        const size_t left = log.find("\nLEFT OUT:\n");
+        ASSERT_NE(left, std::string::npos) << log;
+        size_t n = 0;
+        for (size_t at = log.find("POLYLINE ", left); at != std::string::npos; at = log.find("POLYLINE ", at + 1)) {
+            const std::string dit = " left out: a value past 1e9";
+            EXPECT_EQ(log.compare(log.find(' ', at + 9), dit.size(), dit), 0) << log.substr(at, 60);
+            n++;
+        }
+        EXPECT_EQ(n, 6u) << log.substr(left);
+        ASSERT_FALSE(m.empty());
+        EXPECT_NE(m.back().find("Import : 6 entities left out"), std::string::npos) << m.back();
     }
 }
 

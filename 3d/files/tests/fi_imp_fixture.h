@@ -52,6 +52,8 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
+        if (const char* l = limites())
+            std::ofstream(dir_ / "INI_MBDD.MAX") << l;
         unsetenv("ZV_ECHEC");
         kit_test_fail_call("", 0);
         ASSERT_EQ(ouvre_acis(), 0);
@@ -93,6 +95,8 @@ protected:
         alloue_init(nullptr);
         WorkDir::TearDown();
     }
+    // The database limits of the piece ("INI_MBDD.MAX"), none by default.
+    virtual const char* limites() const { return nullptr; }
     // The journal's lines since the last reading (it is emptied).
     std::vector<std::string> journal()
     {

@@ -16,9 +16,16 @@
 #include "dw_tolerance.h"
 #include "zvtest.h"
 
-// The break key reads the X server's queue: without a server nobody asks to stop.
+// The break key reads the X server's queue: without a server nobody asks to stop, unless a test
+// presses it at its n-th reading.
+int appuis_break = 0, break_appuye_a = 0;
 extern "C" int __real__Z6brkkbdv();
-extern "C" int __wrap__Z6brkkbdv() { return x11_disp ? __real__Z6brkkbdv() : 0; }
+extern "C" int __wrap__Z6brkkbdv()
+{
+    if (break_appuye_a > 0)
+        return ++appuis_break == break_appuye_a ? 1 : 0;
+    return x11_disp ? __real__Z6brkkbdv() : 0;
+}
 
 namespace {
 
@@ -233,6 +240,133 @@ TEST_F(Import, FailedReadsShowTheirMessage)
         EXPECT_EQ(gere_import_export(0, a, e, n, &err, &inter), c.resultat == 0 ? 1 : 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.resultat;
         EXPECT_EQ(err, c.resultat);
+    }
+}
+
+// A release 12 DXF with these blocks and entities.
+std::string dxf12(const std::string& blocs, const std::string& entites)
+{
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocs +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entites + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Lines k = 0 .. n-1 from (k, 0) to (k, 1).
+std::string lignes_dxf(int n)
+{
+    std::string s;
+    for (int k = 0; k < n; ++k)
+        s += "0\nLINE\n8\n0\n10\n" + std::to_string(k) + "\n20\n0\n30\n0\n11\n" + std::to_string(k) +
+             "\n21\n1\n31\n0\n";
+    return s;
+}
+
+// Blocks B0 .. Bn-1, each inserting the next; the first three hold a line each.
+std::string imbriques_dxf(int niveaux)
+{
+    std::string b;
+    for (int k = 0; k < niveaux; ++k) {
+        b += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(k) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+        if (k < 3)
+            b += "0\nLINE\n8\n0\n10\n0\n20\n" + std::to_string(k) + "\n30\n0\n11\n1\n21\n" + std::to_string(k) + "\n31\n0\n";
+        if (k + 1 < niveaux)
+            b += "0\nINSERT\n8\n0\n2\nB" + std::to_string(k + 1) + "\n10\n0\n20\n0\n30\n0\n";
+        b += "0\nENDBLK\n8\n0\n";
+    }
+    return dxf12(b, "0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n30\n0\n");
+}
+
+// Every way an import stops follows one rule: the piece keeps what was read, as a whole import of
+// that much would have made it, named after the drawing and marked changed when it holds
+// anything; one message says why it stopped and how much it kept. A drawing refused before
+// anything is read leaves the piece as the import clears it, unnamed and unmarked.
+// Room for the kit's tables of ten thousand blocks; the elements held at 500.
+class ImportArrete : public Import {
+protected:
+    const char* limites() const override { return "MAXLOC 120000000\nMAXELT 500\n"; }
+};
+
+TEST_F(ImportArrete, EveryWayAnImportStopsKeepsWhatItReadAndSaysItOnce)
+{
+    messages({6, 81, 108, 514, 515, 12560}, {});
+    const dwtest::Repertoire ici(dir_);
+    snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+    bstate[BS_SUPERPOSITION] = 0;
+    suppression_bdd();
+    const std::vector<char> vide = octets();
+    const std::string coupe = dxf12("", lignes_dxf(5));
+    const struct {
+        const char* nom;
+        const char* fichier;
+        std::string texte;
+        std::string entier;   // the drawing of what the piece keeps, "" when nothing is kept
+        int break_a;          // the break key pressed at this reading, 0 never
+        std::string message;  // the one message, with the count kept written as #
+    } cas[] = {
+        {"no reader", "T.XYZ", "nothing known\n", "", 0, "E515"},
+        {"release not read", "T.DWG", std::string("AC1015\0\0\0\0", 10), "", 0,
+         "AUTODIRECT error 12 : a DWG drawing of release AC1015 is not read (only AC1009 and AC1012)"},
+        {"damaged", "T.DXF", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n", "", 0,
+         "AUTODIRECT error 3 : damaged section HEADER at line 7"},
+        {"cut short", "T.DXF", coupe.substr(0, coupe.find("\n3\n")), dxf12("", lignes_dxf(3)), 0, ""},
+        {"nested blocks", "T.DXF", imbriques_dxf(10000), imbriques_dxf(5), 0,
+         "Blocks nested deeper than 1000 levels: import stopped; E12560 3"},
+        {"element limit", "T.DXF", dxf12("", lignes_dxf(2000)), "", 0, "E6; E12560 #"},
+        {"interrupted at once", "T.DXF", dxf12("", lignes_dxf(300)), "", 1, "Import interrupted by the user"},
+        {"interrupted", "T.DXF", dxf12("", lignes_dxf(300)), dxf12("", lignes_dxf(100)), 2,
+         "Import interrupted by the user; E12560 100"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The piece before: elements of its own, saved, under another name.
+        for (int k = 0; k < 3; ++k) {
+            raz_elt();
+            ajoute_elt();
+        }
+        snprintf(sstate[10], LONG_SSTATE, "%s", "OLD.PCE");
+        bstate[BS_PIECE_MODIFIEE] = 0;
+        std::ofstream(dir_ / c.fichier, std::ios::binary) << c.texte;
+        appuis_break = 0;
+        break_appuye_a = c.break_a;
+        choisit({c.fichier});
+        testing::internal::CaptureStderr();
+        monit_fic_import_export(1002, 1);
+        const std::string dit = testing::internal::GetCapturedStderr();
+        break_appuye_a = 0;
+        const std::vector<char> apres = octets();
+        const std::string nom = sstate[10];
+        const int marque = bstate[BS_PIECE_MODIFIEE];
+        const std::vector<double> vue = zoom();
+        int gardes = 0;
+        for (int n = 1; !fin_elt(n); ++n)
+            gardes += valid_elt(n) && l_exis(n) && l_type(n) == 2 ? 1 : 0;
+        std::string attendu = c.message;
+        if (attendu.find('#') != std::string::npos)
+            attendu.replace(attendu.find('#'), 1, std::to_string(gardes));
+        EXPECT_EQ(dit, attendu.empty() ? "" : attendu + "\n");
+        if (c.entier.empty() && std::string(c.nom) != "element limit") {
+            EXPECT_EQ(apres, vide);
+            EXPECT_STREQ(nom.c_str(), "");
+            EXPECT_EQ(marque, 0);
+            continue;
+        }
+        EXPECT_EQ(nom, std::string(c.fichier).substr(0, 2) + "PCE");
+        EXPECT_EQ(marque, 1);
+        // The same piece as a whole import of what was read, under the same name.
+        std::string entier = c.entier;
+        if (entier.empty()) {
+            ASSERT_GT(gardes, 400);
+            entier = dxf12("", lignes_dxf(gardes));
+        }
+        std::ofstream(dir_ / c.fichier, std::ios::binary) << entier;
+        bstate[BS_PIECE_MODIFIEE] = 0;
+        choisit({c.fichier});
+        testing::internal::CaptureStderr();
+        monit_fic_import_export(1002, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(octets() == apres);
+        EXPECT_EQ(zoom(), vue);
+        EXPECT_EQ(sstate[10], nom);
+        bstate[BS_PIECE_MODIFIEE] = 0;
     }
 }
 
