@@ -924,9 +924,9 @@ std::vector<Elt> entaille(std::mt19937& g, int n, double taille, int sens)
 }
 
 // Offsets of contours with cusps, clockwise or not, against the reference. Sources that cross
-// themselves (their sides nearly along each other) have no reference region: their offsets may
-// be refused, and are counted where they come nearer the source than the distance. None comes back
-// empty as a success where the reference has a region.
+// themselves (their sides nearly along each other) have no reference region: their offsets,
+// inwards or outwards, are refused or come nowhere nearer the source than the distance. None
+// comes back empty as a success where the reference has a region.
 TEST_F(RandomOffsets, ContoursTurningBackAtTheirCornersMatchAnIndependentOffset)
 {
     std::mt19937 g(193);
@@ -1008,6 +1008,7 @@ TEST_F(RandomOffsets, ContoursTurningBackAtTheirCornersMatchAnIndependentOffset)
     for (const auto& f : faux)
         ADD_FAILURE() << f;
     EXPECT_EQ(vides, 0);
+    EXPECT_EQ(proches, 0);
     EXPECT_GT(pointes, 200);
     EXPECT_GT(croises, 10);
     RecordProperty("grids", grilles);
