@@ -50,9 +50,9 @@ struct Eclaircie {
         const P3 &A = uv.p[a], &B = uv.p[b], &C = uv.p[c];
         return (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
     }
-    // Largest distance of the triangle from the patch at its centroid, its edge middles and
-    // three inner points, and with partout over the whole lattice too (wide triangles of a whole
-    // grid, whose sag need not peak at those points); infiniC when the patch
+    // Largest distance of the triangle from the patch at its centroid, its edge middles, three
+    // inner points and over the whole lattice (a merged triangle's sag need not peak at the first
+    // ones); infiniC when the patch
     // cannot be evaluated there or, when asked, the facet's normal turns from the patch's by
     // more than a fifth of a radian.
     double ecart(int a, int b, int c, bool tourne = true) const
@@ -62,7 +62,7 @@ struct Eclaircie {
                                                {0.25, 0.25, 0.5}};
         const int s[3] = {a, b, c};
         double pire = 0;
-        const int n = partout ? 7 + (int)reseau().size() : 7;
+        const int n = 7 + (int)reseau().size();
         for (int i = 0; i < n; i++) {
             const double* w = i < 7 ? poids[i] : reseau()[i - 7].data();
             double u = 0, v = 0, q[3] = {0, 0, 0}, p[3];

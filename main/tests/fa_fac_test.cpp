@@ -654,4 +654,71 @@ TEST_F(Facettes, TheSurfaceSampledOverItsDomainLiesWithinTheToleranceOfTheMesh)
            loin, echantillons, bords[0], bords[1], bords[2], bords[3], bords[4], pire);
 }
 
+
+// The same read on patches limited by a rectangle with one or two elliptic holes of 10 to 40
+// sides (plain and rational, another random stream): the samples of the 41 x 41 grid inside
+// the limited face and 40 samples along every side of its outline, each within the chord
+// tolerance of the nearest facet.
+TEST_F(Facettes, TheLimitedSurfaceSampledOverItsFaceLiesWithinTheToleranceOfTheMesh)
+{
+    std::mt19937 g(2028);
+    const int n = 41;
+    int loin = 0, echantillons = 0, loin_bord = 0;
+    double pire = 0;
+    auto dedans = [](const occfac::Contour& c, double u, double v) {
+        bool in = false;
+        for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+            if ((c[i][1] > v) != (c[j][1] > v) &&
+                u < (c[j][0] - c[i][0]) * (v - c[i][1]) / (c[j][1] - c[i][1]) + c[i][0])
+                in = !in;
+        return in;
+    };
+    for (int k = 0; k < 20; k++) {
+        const PatchTroue t(g, k, 10, 31, k % 3 == 2);
+        for (double tol : {0.1, 0.01, 0.001}) {
+            LPH lph;
+            ASSERT_EQ(facette(t.c, tol, &lph), 0);
+            const std::vector<Tri> tr = fatest::triangles(lph);
+            PHlphfree(&lph);
+            std::vector<std::array<double, 6>> boites;
+            for (const Tri& q : tr)
+                boites.push_back({std::min({q[0].x, q[1].x, q[2].x}), std::min({q[0].y, q[1].y, q[2].y}),
+                                  std::min({q[0].z, q[1].z, q[2].z}), std::max({q[0].x, q[1].x, q[2].x}),
+                                  std::max({q[0].y, q[1].y, q[2].y}), std::max({q[0].z, q[1].z, q[2].z})});
+            std::vector<std::array<double, 3>> uv;  // u, v, on the outline
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < n; j++) {
+                    const double u = double(i) / (n - 1), v = double(j) / (n - 1);
+                    bool in = dedans(t.bord, u, v);
+                    for (const auto& h : t.trous)
+                        in = in && !dedans(h, u, v);
+                    if (in)
+                        uv.push_back({u, v, 0});
+                }
+            std::vector<occfac::Contour> tours = {t.bord};
+            tours.insert(tours.end(), t.trous.begin(), t.trous.end());
+            for (const auto& c : tours)
+                for (size_t i = 0; i < c.size(); i++) {
+                    const auto &a = c[i], &b = c[(i + 1) % c.size()];
+                    for (int s = 0; s < 40; s++)
+                        uv.push_back({a[0] + (b[0] - a[0]) * s / 40, a[1] + (b[1] - a[1]) * s / 40, 1});
+                }
+            for (const auto& w : uv) {
+                const gp_Pnt S = t.s->Value(w[0], w[1]);
+                const double d = distance_maille({S.X(), S.Y(), S.Z()}, tr, boites);
+                echantillons++;
+                pire = std::max(pire, d / tol);
+                if (d > tol) {
+                    loin++;
+                    loin_bord += w[2] > 0;
+                    ADD_FAILURE() << "patch " << k << " tol " << tol << " at (" << w[0] << ", " << w[1] << ")"
+                                  << (w[2] > 0 ? " on the outline" : "") << ": " << d / tol << " tol";
+                }
+            }
+        }
+    }
+    printf("%d of %d samples beyond the tolerance (%d on the outline), worst %.3g tol\n", loin, echantillons,
+           loin_bord, pire);
+}
+
 }  // namespace
