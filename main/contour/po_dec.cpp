@@ -592,7 +592,30 @@ struct Proches {
     int proches = 0, tous = 0;
 };
 
-Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, double dist)
+// The box of a source element (an arc's whole circle), to pass by the sources far from a sample.
+struct Boite {
+    double x0, y0, x1, y1;
+};
+
+Boite boite_source(const elt_trav& s)
+{
+    switch (s.type) {
+    case 1:
+        return {s.g[0], s.g[1], s.g[0], s.g[1]};
+    case 2:
+        return {std::fmin(s.g[0], s.g[3]), std::fmin(s.g[1], s.g[4]), std::fmax(s.g[0], s.g[3]),
+                std::fmax(s.g[1], s.g[4])};
+    case 3: {
+        const double r = std::fabs(s.g[2]);
+        return {s.g[0] - r, s.g[1] - r, s.g[0] + r, s.g[1] + r};
+    }
+    default:
+        return {-1e300, -1e300, 1e300, 1e300};
+    }
+}
+
+Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, const std::vector<Boite>& boites,
+                         double dist)
 {
     const double seuil = dist - 1e-6 * std::fmax(1.0, dist);
     Proches r;
@@ -609,10 +632,15 @@ Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, double 
                     p[0] = e.g[0] + rr * std::cos(a), p[1] = e.g[1] + rr * std::sin(a);
                 }
                 r.tous++;
-                double m = 1e300;
-                for (const elt_trav& s : sources)
-                    m = std::fmin(m, pdiste_p(p, s));
-                r.proches += m < seuil;
+                for (size_t j = 0; j < sources.size(); j++) {
+                    const Boite& b = boites[j];
+                    const double dx = std::fmax(std::fmax(b.x0 - p[0], p[0] - b.x1), 0.0),
+                                 dy = std::fmax(std::fmax(b.y0 - p[1], p[1] - b.y1), 0.0);
+                    if (dx * dx + dy * dy < seuil * seuil && pdiste_p(p, sources[j]) < seuil) {
+                        r.proches++;
+                        break;
+                    }
+                }
             }
         if (i == last || e.lien < 1)
             break;
@@ -637,13 +665,16 @@ bool nettoie_seul_p(int header, double dist, bool contour)
             break;
         i = s.lien;
     }
+    std::vector<Boite> boites;
+    for (const elt_trav& s : sources)
+        boites.push_back(boite_source(s));
     bool sain = true;
     for (int k = p_poche - 1; k >= 1; k--) {
         if (t_poche[k][0] < 0 && contour) {
             sup_co(k);
             continue;
         }
-        const Proches p = pres_des_sources(std::abs(t_poche[k][0]), sources, dist);
+        const Proches p = pres_des_sources(std::abs(t_poche[k][0]), sources, boites, dist);
         if (2 * p.proches >= p.tous)
             sup_co(k);
         else if (p.proches > 0)

@@ -11,8 +11,10 @@
 
 namespace {
 
-// A barycentric lattice of order 8 off its corners: a wide triangle's sag peaks anywhere inside it.
+// A barycentric lattice of order 8 off its corners: a wide triangle's sag peaks anywhere inside it,
+// up to MARGE times what its first points show.
 constexpr int ORDRE = 8;
+constexpr double MARGE = 1.5;
 
 const std::vector<std::array<double, 3>>& reseau()
 {
@@ -50,11 +52,11 @@ struct Eclaircie {
         const P3 &A = uv.p[a], &B = uv.p[b], &C = uv.p[c];
         return (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
     }
-    // Largest distance of the triangle from the patch at its centroid, its edge middles, three
-    // inner points and over the whole lattice (a merged triangle's sag need not peak at the first
-    // ones); infiniC when the patch
-    // cannot be evaluated there or, when asked, the facet's normal turns from the patch's by
-    // more than a fifth of a radian.
+    // Largest distance of the triangle from the patch at its centroid, its edge middles and
+    // three inner points, and over the whole lattice unless those lie well inside the tolerance
+    // (a merged triangle's sag need not peak there); infiniC when the patch cannot be evaluated
+    // there or, when asked, the facet's normal turns from the patch's by more than a fifth of a
+    // radian.
     double ecart(int a, int b, int c, bool tourne = true) const
     {
         static constexpr double poids[7][3] = {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},      {0, 0.5, 0.5},
@@ -75,6 +77,9 @@ struct Eclaircie {
             pire = std::max(pire, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
             if (pire > tol)
                 return pire;
+            // Well inside the tolerance at the first points, the lattice is not needed.
+            if (i == 6 && pire * MARGE <= tol)
+                break;
         }
         return !tourne || cosinus(a, b, c) >= std::cos(0.2) ? pire : infiniC;
     }
