@@ -356,6 +356,9 @@ TEST_F(ManipulationOnScreen, TheKindChangedInTheMovePanelKeepsTheSelection)
 {
     for (const char* code : {"!513", "!523"}) {
         SCOPED_TRACE(code);
+        // A work directory of its own: the kind the run before kept stays out.
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
         unsigned long fond = 0, avant = 0, marque = 0, apres = 0;
         int n = 0, n_apres = 0;
         bool panneau = false, invite_change = false;
@@ -379,14 +382,14 @@ TEST_F(ManipulationOnScreen, TheKindChangedInTheMovePanelKeepsTheSelection)
             const Place p = place(d, w);
             zvtest::fake_click(d, p.x + 197, p.y + 32);
             usleep(800000);
-            photo(code[3] == '3' ? "genre_liste" : "genre_liste_copie");
+            photo(code[2] == '1' ? "genre_liste" : "genre_liste_copie");
             zvtest::fake_click(d, p.x + 188, p.y + 67);
             for (int i = 0; i < 60 && !invite_change; ++i) {
                 usleep(100000);
                 invite_change = invite(d, x, y) != invite_avant;
             }
             usleep(500000);
-            photo(code[3] == '3' ? "genre_rotation" : "genre_rotation_copie");
+            photo(code[2] == '1' ? "genre_rotation" : "genre_rotation_copie");
             apres = couleur(d, &f, &n_apres);
         }));
         g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
