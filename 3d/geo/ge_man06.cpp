@@ -601,7 +601,8 @@ int manipulation(int nofo, int)
         supprime_panel_ref(PANEL_SUR_PLACE);
     else if (r != NOFO_COPIES)
         supprime_panel_ref(PANEL_COPIES);
-    if (r != 500 && r != 512 && r != 513 && r != 516)
+    // The command itself again (its kind changed in the panel) runs on the same selection.
+    if (r != 500 && r != 512 && r != 513 && r != 516 && r != nofo)
         sup_elts_manipes(recup_fenetre_ref(), 1);
     allumefctm(nofo, 15);
     return r;

@@ -585,20 +585,45 @@ void choix_contour_eb_p(void)
 }
 
 
-// The samples of the kept contour that ends at `last` (a quarter, half and three quarters of
-// every element) nearer a source element than `dist`, and all its samples.
+// The samples of the kept contour that ends at `last` (every element cut in ECHANTILLONS
+// pieces) nearer a source element than `dist`, and all its samples.
+constexpr int ECHANTILLONS = 16;
 struct Proches {
     int proches = 0, tous = 0;
 };
 
-Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, double dist)
+// The box of a source element (an arc's whole circle), to pass by the sources far from a sample.
+struct Boite {
+    double x0, y0, x1, y1;
+};
+
+Boite boite_source(const elt_trav& s)
 {
-    const double seuil = dist - 1e-6 * std::fmax(1.0, dist) - 10 * toler_po;
+    switch (s.type) {
+    case 1:
+        return {s.g[0], s.g[1], s.g[0], s.g[1]};
+    case 2:
+        return {std::fmin(s.g[0], s.g[3]), std::fmin(s.g[1], s.g[4]), std::fmax(s.g[0], s.g[3]),
+                std::fmax(s.g[1], s.g[4])};
+    case 3: {
+        const double r = std::fabs(s.g[2]);
+        return {s.g[0] - r, s.g[1] - r, s.g[0] + r, s.g[1] + r};
+    }
+    default:
+        return {-1e300, -1e300, 1e300, 1e300};
+    }
+}
+
+Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, const std::vector<Boite>& boites,
+                         double dist)
+{
+    const double seuil = dist - 1e-6 * std::fmax(1.0, dist);
     Proches r;
     for (int i = std::abs(t_trav[last].lien), pas = 0; i >= 1 && pas <= MAXPOC; pas++) {
         const elt_trav& e = t_trav[i];
         if (!est_point(e))
-            for (double t : {0.25, 0.5, 0.75}) {
+            for (int k = 1; k < ECHANTILLONS; k++) {
+                const double t = double(k) / ECHANTILLONS;
                 double p[2];
                 if (e.type == 2) {
                     p[0] = e.g[0] + t * (e.g[3] - e.g[0]), p[1] = e.g[1] + t * (e.g[4] - e.g[1]);
@@ -607,10 +632,15 @@ Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, double 
                     p[0] = e.g[0] + rr * std::cos(a), p[1] = e.g[1] + rr * std::sin(a);
                 }
                 r.tous++;
-                double m = 1e300;
-                for (const elt_trav& s : sources)
-                    m = std::fmin(m, pdiste_p(p, s));
-                r.proches += m < seuil;
+                for (size_t j = 0; j < sources.size(); j++) {
+                    const Boite& b = boites[j];
+                    const double dx = std::fmax(std::fmax(b.x0 - p[0], p[0] - b.x1), 0.0),
+                                 dy = std::fmax(std::fmax(b.y0 - p[1], p[1] - b.y1), 0.0);
+                    if (dx * dx + dy * dy < seuil * seuil && pdiste_p(p, sources[j]) < seuil) {
+                        r.proches++;
+                        break;
+                    }
+                }
             }
         if (i == last || e.lien < 1)
             break;
@@ -619,10 +649,11 @@ Proches pres_des_sources(int last, const std::vector<elt_trav>& sources, double 
     return r;
 }
 
-// End of a run of an outer contour alone: its islands go, and every contour that lies mostly
-// nearer the source than the distance (a region the offset does not have). A contour that strays
+// End of a run of an outer contour alone (`contour`: its islands go) or of an island alone:
+// every contour that lies mostly nearer the source than the distance (a region the offset does
+// not have) goes. A contour that strays
 // nearer only in part is an offset gone wrong there: false, the run is refused.
-bool nettoie_seul_p(int header, double dist)
+bool nettoie_seul_p(int header, double dist, bool contour)
 {
     std::vector<elt_trav> sources;
     for (int i = premier_source(header), pas = 0; i > 0 && pas <= MAXPOC; pas++) {
@@ -634,13 +665,16 @@ bool nettoie_seul_p(int header, double dist)
             break;
         i = s.lien;
     }
+    std::vector<Boite> boites;
+    for (const elt_trav& s : sources)
+        boites.push_back(boite_source(s));
     bool sain = true;
     for (int k = p_poche - 1; k >= 1; k--) {
-        if (t_poche[k][0] < 0) {
+        if (t_poche[k][0] < 0 && contour) {
             sup_co(k);
             continue;
         }
-        const Proches p = pres_des_sources(std::abs(t_poche[k][0]), sources, dist);
+        const Proches p = pres_des_sources(std::abs(t_poche[k][0]), sources, boites, dist);
         if (2 * p.proches >= p.tous)
             sup_co(k);
         else if (p.proches > 0)
@@ -672,6 +706,8 @@ void course_p(const Regles& r, int header, int remove_outer_islands, int corner_
         c.side = 1;
     c.kind = open_path == 1 ? 12 : std::abs(h.type);
     c.seul = c.kind == 11 && p_poche == 1;
+    // An island alone is checked at the end as well; its result's holes stay.
+    const bool ilot = c.kind == 12 && p_poche == 1;
     c.corner = corner_mode;
     c.open = open_path;
     c.dist = distance;
@@ -713,7 +749,7 @@ void course_p(const Regles& r, int header, int remove_outer_islands, int corner_
             break;
         fini = force || (c.done == 1 && !c.moitie && c.state < 1 && (!c.found || est_point(t_trav[c.cur])));
     }
-    if (c.err == 0 && c.seul && !nettoie_seul_p(header, distance))
+    if (c.err == 0 && (c.seul || ilot) && !nettoie_seul_p(header, distance, c.seul))
         c.err = 2;
     if (c.err == 0) {
         if (remove_outer_islands == 1)

@@ -95,9 +95,15 @@ int liste(const std::vector<Echantillon>& e, const std::vector<double>& r, doubl
                 if (int c = ajoute(x))
                     return c;
         }
-        if (limite > dernier + ECART)
+        if (limite > dernier + ECART) {
             if (int c = ajoute(limite))
                 return c;
+        } else if (fin && limite > dernier && out->n > 1) {
+            // The last step landed within the smallest gap of the end: the end takes its place,
+            // so that the facets reach the border.
+            out->l[out->n - 1] = limite;
+            dernier = limite;
+        }
         if (fin)
             return 0;
         i = k;
@@ -288,6 +294,15 @@ double dist(const P3& a, const P3& b)
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
+// The distance from m to the segment p q.
+double dist_segment(const P3& m, const P3& p, const P3& q)
+{
+    const double d[3] = {q.x - p.x, q.y - p.y, q.z - p.z}, w[3] = {m.x - p.x, m.y - p.y, m.z - p.z};
+    const double l2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double t = l2 > 0 ? std::clamp((w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / l2, 0.0, 1.0) : 0.0;
+    return dist(m, {p.x + t * d[0], p.y + t * d[1], p.z + t * d[2]});
+}
+
 // The point at barycentric weights (a, b, c) of three points.
 P3 bary(const P3& p, const P3& q, const P3& r, double a, double b, double c)
 {
@@ -412,6 +427,14 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         std::vector<double> eu, ev;
         P3 at(size_t i, size_t j) const { return P[i * b + j]; }
     };
+    // A side on the border of the domain is read both ways: the border curve has nothing beyond
+    // it to come near, so its own points are measured to the chord as well.
+    auto bord = [&](const P3& p, const P3& q, double u0, double v0, double u1, double v1) {
+        double e = 0;
+        for (double t : {0.25, 0.5, 0.75})
+            e = std::max(e, dist_segment(point(u0 + t * (u1 - u0), v0 + t * (v1 - v0)), p, q));
+        return e;
+    };
     auto mesure = [&](const std::vector<double>& us, const std::vector<double>& vs) {
         const size_t a = us.size(), b = vs.size();
         Grille g{b, std::vector<P3>(a * b), std::vector<double>((a - 1) * b), std::vector<double>(a * (b - 1))};
@@ -419,13 +442,21 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
             for (size_t j = 0; j < b; j++)
                 g.P[i * b + j] = point(us[i], vs[j]);
         for (size_t i = 0; i + 1 < a; i++)
-            for (size_t j = 0; j < b; j++)
-                g.eu[i * b + j] =
-                    ecart(bary(g.at(i, j), g.at(i + 1, j), g.at(i, j), 0.5, 0.5, 0), (us[i] + us[i + 1]) / 2, vs[j]);
+            for (size_t j = 0; j < b; j++) {
+                const P3 p = g.at(i, j), q = g.at(i + 1, j);
+                double e = ecart(bary(p, q, p, 0.5, 0.5, 0), (us[i] + us[i + 1]) / 2, vs[j]);
+                if (j == 0 || j + 1 == b)
+                    e = std::max(e, bord(p, q, us[i], vs[j], us[i + 1], vs[j]));
+                g.eu[i * b + j] = e;
+            }
         for (size_t i = 0; i < a; i++)
-            for (size_t j = 0; j + 1 < b; j++)
-                g.ev[i * (b - 1) + j] =
-                    ecart(bary(g.at(i, j), g.at(i, j + 1), g.at(i, j), 0.5, 0.5, 0), us[i], (vs[j] + vs[j + 1]) / 2);
+            for (size_t j = 0; j + 1 < b; j++) {
+                const P3 p = g.at(i, j), q = g.at(i, j + 1);
+                double e = ecart(bary(p, q, p, 0.5, 0.5, 0), us[i], (vs[j] + vs[j + 1]) / 2);
+                if (i == 0 || i + 1 == a)
+                    e = std::max(e, bord(p, q, us[i], vs[j], us[i], vs[j + 1]));
+                g.ev[i * (b - 1) + j] = e;
+            }
         return g;
     };
     // The worst deviation inside cell (i, j): the grid splits along B-D; a limited cell may take

@@ -6,9 +6,28 @@
 #include "ba_cal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
+
+// A barycentric lattice of order 8 off its corners: a wide triangle's sag peaks anywhere inside it,
+// up to MARGE times what its first points show.
+constexpr int ORDRE = 8;
+constexpr double MARGE = 1.5;
+
+const std::vector<std::array<double, 3>>& reseau()
+{
+    static const std::vector<std::array<double, 3>> r = [] {
+        std::vector<std::array<double, 3>> l;
+        for (int i = 0; i <= ORDRE; i++)
+            for (int j = 0; i + j <= ORDRE; j++)
+                if (i != ORDRE && j != ORDRE && i + j != 0)
+                    l.push_back({double(i) / ORDRE, double(j) / ORDRE, double(ORDRE - i - j) / ORDRE});
+        return l;
+    }();
+    return r;
+}
 
 // The deviation is measured in the parameter plane: the point of the patch at points spread
 // over each new triangle against the triangle's own point there. A border vertex (on an edge of
@@ -34,20 +53,20 @@ struct Eclaircie {
         return (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
     }
     // Largest distance of the triangle from the patch at its centroid, its edge middles and
-    // three inner points, and with partout at its edges' quarters too (wide triangles of a
-    // whole grid, whose sag along an edge need not peak at its middle); infiniC when the patch
-    // cannot be evaluated there or, when asked, the facet's normal turns from the patch's by
-    // more than a fifth of a radian.
+    // three inner points, and over the whole lattice unless those lie well inside the tolerance
+    // (a merged triangle's sag need not peak there); infiniC when the patch cannot be evaluated
+    // there or, when asked, the facet's normal turns from the patch's by more than a fifth of a
+    // radian.
     double ecart(int a, int b, int c, bool tourne = true) const
     {
-        static constexpr double poids[13][3] = {
-            {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},   {0, 0.5, 0.5},   {0.5, 0, 0.5},   {0.5, 0.25, 0.25},
-            {0.25, 0.5, 0.25},           {0.25, 0.25, 0.5}, {0.75, 0.25, 0}, {0.25, 0.75, 0}, {0, 0.75, 0.25},
-            {0, 0.25, 0.75},             {0.25, 0, 0.75}, {0.75, 0, 0.25}};
+        static constexpr double poids[7][3] = {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},      {0, 0.5, 0.5},
+                                               {0.5, 0, 0.5},               {0.5, 0.25, 0.25}, {0.25, 0.5, 0.25},
+                                               {0.25, 0.25, 0.5}};
         const int s[3] = {a, b, c};
         double pire = 0;
-        for (int i = 0; i < (partout ? 13 : 7); i++) {
-            const double* w = poids[i];
+        const int n = 7 + (int)reseau().size();
+        for (int i = 0; i < n; i++) {
+            const double* w = i < 7 ? poids[i] : reseau()[i - 7].data();
             double u = 0, v = 0, q[3] = {0, 0, 0}, p[3];
             for (int k = 0; k < 3; k++) {
                 u += w[k] * uv.p[s[k]].x, v += w[k] * uv.p[s[k]].y;
@@ -58,6 +77,9 @@ struct Eclaircie {
             pire = std::max(pire, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
             if (pire > tol)
                 return pire;
+            // Well inside the tolerance at the first points, the lattice is not needed.
+            if (i == 6 && pire * MARGE <= tol)
+                break;
         }
         return !tourne || cosinus(a, b, c) >= std::cos(0.2) ? pire : infiniC;
     }

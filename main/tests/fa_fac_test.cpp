@@ -562,4 +562,163 @@ TEST_F(Facettes, TrimmedPatchesHaveEachFacetOnceAndTheFacesArea)
     printf("trimmed patches: %d facets twice, worst area %.3g of the face's\n", doubles, pire);
 }
 
+
+// The distance from q to the triangle t (closest point by regions).
+double distance_triangle(const P3& q, const Tri& t)
+{
+    const gp_Vec a(t[0].x, t[0].y, t[0].z), b(t[1].x, t[1].y, t[1].z), c(t[2].x, t[2].y, t[2].z),
+        p(q.x, q.y, q.z);
+    const gp_Vec ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = ab.Dot(ap), d2 = ac.Dot(ap);
+    if (d1 <= 0 && d2 <= 0)
+        return ap.Magnitude();
+    const gp_Vec bp = p - b;
+    const double d3 = ab.Dot(bp), d4 = ac.Dot(bp);
+    if (d3 >= 0 && d4 <= d3)
+        return bp.Magnitude();
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return (p - (a + ab * (d1 / (d1 - d3)))).Magnitude();
+    const gp_Vec cp = p - c;
+    const double d5 = ab.Dot(cp), d6 = ac.Dot(cp);
+    if (d6 >= 0 && d5 <= d6)
+        return cp.Magnitude();
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return (p - (a + ac * (d2 / (d2 - d6)))).Magnitude();
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+        return (p - (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))))).Magnitude();
+    const double den = 1 / (va + vb + vc);
+    return (p - (a + ab * (vb * den) + ac * (vc * den))).Magnitude();
+}
+
+// The distance from q to the nearest of the triangles, every one of them tried (those whose box
+// lies farther than the best found are passed by the box alone).
+double distance_maille(const P3& q, const std::vector<Tri>& t, const std::vector<std::array<double, 6>>& boites)
+{
+    double d = INFINITY;
+    for (size_t i = 0; i < t.size(); i++) {
+        const auto& b = boites[i];
+        const double ex = std::max({b[0] - q.x, 0.0, q.x - b[3]}), ey = std::max({b[1] - q.y, 0.0, q.y - b[4]}),
+                     ez = std::max({b[2] - q.z, 0.0, q.z - b[5]});
+        if (ex * ex + ey * ey + ez * ez < d * d)
+            d = std::min(d, distance_triangle(q, t[i]));
+    }
+    return d;
+}
+
+// The surface read from its own side: 30 random patches (one in three rational) faceted at
+// deflections 0.1, 0.01 and 0.001, the oracle's surface sampled on a 41 x 41 grid of the whole
+// domain, borders included, and each sample's distance to the nearest facet found by brute
+// force: none beyond the chord tolerance.
+TEST_F(Facettes, TheSurfaceSampledOverItsDomainLiesWithinTheToleranceOfTheMesh)
+{
+    std::mt19937 g(2027);
+    const int n = 41;
+    int loin = 0, echantillons = 0;
+    int bords[5] = {};  // v = 0, v = 1, u = 0, u = 1, inside
+    double pire = 0;
+    for (int k = 0; k < 30; k++) {
+        const sutest::Patch p = bosse(g, k % 3 == 2);
+        const CARREAU c = p.c();
+        const Handle(Geom_Surface) s = sutest::oracle(p);
+        for (double tol : {0.1, 0.01, 0.001}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0);
+            const std::vector<Tri> t = fatest::triangles(lph);
+            PHlphfree(&lph);
+            std::vector<std::array<double, 6>> boites;
+            for (const Tri& q : t)
+                boites.push_back({std::min({q[0].x, q[1].x, q[2].x}), std::min({q[0].y, q[1].y, q[2].y}),
+                                  std::min({q[0].z, q[1].z, q[2].z}), std::max({q[0].x, q[1].x, q[2].x}),
+                                  std::max({q[0].y, q[1].y, q[2].y}), std::max({q[0].z, q[1].z, q[2].z})});
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < n; j++) {
+                    const double u = double(i) / (n - 1), v = double(j) / (n - 1);
+                    const gp_Pnt S = s->Value(u, v);
+                    const double d = distance_maille({S.X(), S.Y(), S.Z()}, t, boites);
+                    echantillons++;
+                    pire = std::max(pire, d / tol);
+                    if (d > tol) {
+                        loin++;
+                        bords[j == 0 ? 0 : j == n - 1 ? 1 : i == 0 ? 2 : i == n - 1 ? 3 : 4]++;
+                        ADD_FAILURE() << "patch " << k << (k % 3 == 2 ? " rational" : "") << " tol " << tol << " at ("
+                                      << u << ", " << v << "): " << d / tol << " tol";
+                    }
+                }
+        }
+    }
+    printf("%d of %d samples beyond the tolerance (v = 0: %d, v = 1: %d, u = 0: %d, u = 1: %d, inside: %d), worst "
+           "%.3g tol\n",
+           loin, echantillons, bords[0], bords[1], bords[2], bords[3], bords[4], pire);
+}
+
+
+// The same read on patches limited by a rectangle with one or two elliptic holes of 10 to 40
+// sides (plain and rational, another random stream): the samples of the 41 x 41 grid inside
+// the limited face and 40 samples along every side of its outline, each within the chord
+// tolerance of the nearest facet.
+TEST_F(Facettes, TheLimitedSurfaceSampledOverItsFaceLiesWithinTheToleranceOfTheMesh)
+{
+    std::mt19937 g(2028);
+    const int n = 41;
+    int loin = 0, echantillons = 0, loin_bord = 0;
+    double pire = 0;
+    auto dedans = [](const occfac::Contour& c, double u, double v) {
+        bool in = false;
+        for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+            if ((c[i][1] > v) != (c[j][1] > v) &&
+                u < (c[j][0] - c[i][0]) * (v - c[i][1]) / (c[j][1] - c[i][1]) + c[i][0])
+                in = !in;
+        return in;
+    };
+    for (int k = 0; k < 20; k++) {
+        const PatchTroue t(g, k, 10, 31, k % 3 == 2);
+        for (double tol : {0.1, 0.01, 0.001}) {
+            LPH lph;
+            ASSERT_EQ(facette(t.c, tol, &lph), 0);
+            const std::vector<Tri> tr = fatest::triangles(lph);
+            PHlphfree(&lph);
+            std::vector<std::array<double, 6>> boites;
+            for (const Tri& q : tr)
+                boites.push_back({std::min({q[0].x, q[1].x, q[2].x}), std::min({q[0].y, q[1].y, q[2].y}),
+                                  std::min({q[0].z, q[1].z, q[2].z}), std::max({q[0].x, q[1].x, q[2].x}),
+                                  std::max({q[0].y, q[1].y, q[2].y}), std::max({q[0].z, q[1].z, q[2].z})});
+            std::vector<std::array<double, 3>> uv;  // u, v, on the outline
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < n; j++) {
+                    const double u = double(i) / (n - 1), v = double(j) / (n - 1);
+                    bool in = dedans(t.bord, u, v);
+                    for (const auto& h : t.trous)
+                        in = in && !dedans(h, u, v);
+                    if (in)
+                        uv.push_back({u, v, 0});
+                }
+            std::vector<occfac::Contour> tours = {t.bord};
+            tours.insert(tours.end(), t.trous.begin(), t.trous.end());
+            for (const auto& c : tours)
+                for (size_t i = 0; i < c.size(); i++) {
+                    const auto &a = c[i], &b = c[(i + 1) % c.size()];
+                    for (int s = 0; s < 40; s++)
+                        uv.push_back({a[0] + (b[0] - a[0]) * s / 40, a[1] + (b[1] - a[1]) * s / 40, 1});
+                }
+            for (const auto& w : uv) {
+                const gp_Pnt S = t.s->Value(w[0], w[1]);
+                const double d = distance_maille({S.X(), S.Y(), S.Z()}, tr, boites);
+                echantillons++;
+                pire = std::max(pire, d / tol);
+                if (d > tol) {
+                    loin++;
+                    loin_bord += w[2] > 0;
+                    ADD_FAILURE() << "patch " << k << " tol " << tol << " at (" << w[0] << ", " << w[1] << ")"
+                                  << (w[2] > 0 ? " on the outline" : "") << ": " << d / tol << " tol";
+                }
+            }
+        }
+    }
+    printf("%d of %d samples beyond the tolerance (%d on the outline), worst %.3g tol\n", loin, echantillons,
+           loin_bord, pire);
+}
+
 }  // namespace

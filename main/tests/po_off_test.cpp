@@ -812,8 +812,9 @@ TEST_F(RandomOffsets, AContourTurningBackAtAReflexCornerKeepsItsPocket)
 
 // A slit whose second side, an arc of radius 205, bulges across the first by 0.004: the offset
 // inwards would come nearer the source than the distance along the crossing; both instances
-// refuse it and the plain offset stores nothing. The same slit with that side straight (its end
-// 0.003 clear of the first side) is offset.
+// refuse it and the plain offset stores nothing; outwards, as an island alone, it is refused or
+// right. The same slit with that side straight (its end 0.003 clear of the first side) is
+// offset either way.
 TEST_F(RandomOffsets, ASourceCrossingItselfAlongASlitIsRefusedAndItsSoundNeighbourOffset)
 {
     const Elt premier = seg(4.3585929050257892, 3.8969789780973776, 1.961044902427737, 1.7062938517069168);
@@ -847,6 +848,23 @@ TEST_F(RandomOffsets, ASourceCrossingItselfAlongASlitIsRefusedAndItsSoundNeighbo
         ASSERT_EQ(err, 0);
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(juge(sain, 7, d, 1, ref, kept, fin, &grilles), "");
+        // Outwards, as an island alone: refused, or nowhere nearer the source than the distance.
+        const auto croise_dehors = lance(croise, d, -1, 0, run, fin, &err);
+        double pire = 0;
+        for (const auto& k : croise_dehors)
+            for (const auto& q : k)
+                pire = std::max(pire, d - distance_contour(croise, q.data()));
+        EXPECT_TRUE(err == 2 || (err == 0 && !croise_dehors.empty() && pire <= 1e-6)) << err << " " << pire;
+        auto dehors = lance(sain, d, -1, 0, run, fin, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(dehors.size(), 1u);
+        double aire = 0;
+        for (std::size_t i = 0; i < dehors[0].size(); i++)
+            aire += dehors[0][i][0] * dehors[0][(i + 1) % dehors[0].size()][1] -
+                    dehors[0][i][1] * dehors[0][(i + 1) % dehors[0].size()][0];
+        if (aire < 0)
+            std::reverse(dehors[0].begin(), dehors[0].end());
+        EXPECT_EQ(juge(sain, 7, d, -1, reference(sain, d, -1, -1, 0, fin), dehors, fin, &grilles), "");
     }
     // The plain offset: the whole sequence as it was.
     int e = 0;
@@ -924,9 +942,9 @@ std::vector<Elt> entaille(std::mt19937& g, int n, double taille, int sens)
 }
 
 // Offsets of contours with cusps, clockwise or not, against the reference. Sources that cross
-// themselves (their sides nearly along each other) have no reference region: their offsets may
-// be refused, and are counted where they come nearer the source than the distance. None comes back
-// empty as a success where the reference has a region.
+// themselves (their sides nearly along each other) have no reference region: their offsets,
+// inwards or outwards, are refused or come nowhere nearer the source than the distance. None
+// comes back empty as a success where the reference has a region.
 TEST_F(RandomOffsets, ContoursTurningBackAtTheirCornersMatchAnIndependentOffset)
 {
     std::mt19937 g(193);
@@ -1008,6 +1026,7 @@ TEST_F(RandomOffsets, ContoursTurningBackAtTheirCornersMatchAnIndependentOffset)
     for (const auto& f : faux)
         ADD_FAILURE() << f;
     EXPECT_EQ(vides, 0);
+    EXPECT_EQ(proches, 0);
     EXPECT_GT(pointes, 200);
     EXPECT_GT(croises, 10);
     RecordProperty("grids", grilles);

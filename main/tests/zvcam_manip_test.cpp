@@ -14,6 +14,30 @@ class ManipulationOnScreen : public DessinOnScreen {
 protected:
     // The selection: a click on the segment marks it, the middle button ends the selection.
     std::vector<Geste> choisit(double u, double v) { return {clic(u, v, 1, false), clic(u, v, 2, true)}; }
+    // The colour drawn near most samples of the typed segment, and at how many samples it is;
+    // the background above it in fond.
+    unsigned long couleur(Display* d, unsigned long* fond, int* n) const
+    {
+        const std::array<P, 2> place{P{-80, -40}, P{-10, -40}};
+        Image im(d, 0, 0, 1280, 1024);
+        const P o = ecran(-50, -40);
+        *fond = im.pixel(int(std::lround(o[0])), int(std::lround(o[1])) - 8);
+        std::map<unsigned long, int> c;
+        for (int k = 2; k <= 18; ++k) {
+            const P p = ecran(place[0][0] + (place[1][0] - place[0][0]) * k / 20, place[0][1]);
+            std::set<unsigned long> vus;
+            for (int j = -2; j <= 2; ++j)
+                for (int i = -2; i <= 2; ++i) {
+                    const unsigned long v = im.pixel(int(std::lround(p[0])) + i, int(std::lround(p[1])) + j);
+                    if (v != *fond) vus.insert(v);
+                }
+            for (unsigned long v : vus) c[v]++;
+        }
+        if (c.empty()) return *n = 0, *fond;
+        auto m = std::max_element(c.begin(), c.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        *n = m->second;
+        return m->first;
+    }
 };
 
 // Types a value into a text field of a panel: the field clicked, its text erased, the value
@@ -151,27 +175,6 @@ TEST_F(ManipulationOnScreen, ADeletedSegmentBroughtBackIsDeletedAgain)
 TEST_F(ManipulationOnScreen, ASegmentClickedUnderTheHighlightIsDrawnMarked)
 {
     const std::array<P, 2> place{P{-80, -40}, P{-10, -40}};
-    // The colour drawn near most samples of the segment, and at how many samples it is.
-    auto couleur = [this, &place](Display* d, unsigned long* fond, int* n) {
-        Image im(d, 0, 0, 1280, 1024);
-        const P o = ecran(-50, -40);
-        *fond = im.pixel(int(std::lround(o[0])), int(std::lround(o[1])) - 8);
-        std::map<unsigned long, int> c;
-        for (int k = 2; k <= 18; ++k) {
-            const P p = ecran(place[0][0] + (place[1][0] - place[0][0]) * k / 20, place[0][1]);
-            std::set<unsigned long> vus;
-            for (int j = -2; j <= 2; ++j)
-                for (int i = -2; i <= 2; ++i) {
-                    const unsigned long v = im.pixel(int(std::lround(p[0])) + i, int(std::lround(p[1])) + j);
-                    if (v != *fond) vus.insert(v);
-                }
-            for (unsigned long v : vus) c[v]++;
-        }
-        if (c.empty()) return *n = 0, *fond;
-        auto m = std::max_element(c.begin(), c.end(), [](auto& a, auto& b) { return a.second < b.second; });
-        *n = m->second;
-        return m->first;
-    };
     struct Couleurs {
         unsigned long fond = 0, avant = 0, survol = 0, apres = 0;
         int n = 0;
@@ -343,6 +346,62 @@ TEST_F(ManipulationOnScreen, APickAfterAnIconClickLeavesNothingOnTheDrawing)
         {"while the cursor rests on the segment", survol}, {"after the click", clique}, {"after a rest elsewhere", ailleurs}};
     for (const auto& [quand, e] : cas)
         EXPECT_EQ(e.n, 0) << quand << ": " << e.n << " pixels changed off the segment, the first at " << e.x << ", " << e.y;
+}
+
+
+// Move (513) and Move as a copy (523) on the segment chosen by the pointer: in the Move panel the
+// Kind is changed by the pointer from Translation to Rotation in the plane; the command starts
+// again with the rotation's prompt and the segment stays drawn marked, the selection it runs on.
+TEST_F(ManipulationOnScreen, TheKindChangedInTheMovePanelKeepsTheSelection)
+{
+    for (const char* code : {"!513", "!523"}) {
+        SCOPED_TRACE(code);
+        // A work directory of its own: the kind the run before kept stays out.
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        unsigned long fond = 0, avant = 0, marque = 0, apres = 0;
+        int n = 0, n_apres = 0;
+        bool panneau = false, invite_change = false;
+        std::vector<Geste> g = segment();
+        g.push_back(regarde([&](Display* d, int, int) {
+            if (s_ > 0) avant = couleur(d, &fond, &n);
+        }));
+        g.push_back(frappe(code));
+        for (const Geste& c : choisit(-50, -40)) g.push_back(c);
+        g.push_back(regarde([&](Display* d, int x, int y) {
+            if (s_ <= 0) return;
+            const Window w = attend_fenetre(d, "Move");
+            panneau = w != 0;
+            if (!w) return;
+            usleep(500000);
+            unsigned long f;
+            marque = couleur(d, &f, &n);
+            const std::vector<unsigned long> invite_avant = invite(d, x, y);
+            // The Kind button stands at the top of the panel; its list opens below it, one
+            // entry every 17 pixels, Rotation in the plane the third.
+            const Place p = place(d, w);
+            zvtest::fake_click(d, p.x + 197, p.y + 32);
+            usleep(800000);
+            photo(code[2] == '1' ? "genre_liste" : "genre_liste_copie");
+            zvtest::fake_click(d, p.x + 188, p.y + 67);
+            for (int i = 0; i < 60 && !invite_change; ++i) {
+                usleep(100000);
+                invite_change = invite(d, x, y) != invite_avant;
+            }
+            usleep(500000);
+            photo(code[2] == '1' ? "genre_rotation" : "genre_rotation_copie");
+            apres = couleur(d, &f, &n_apres);
+        }));
+        g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+        const Execution r = run("-m", "", g);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no segment measured";
+        ASSERT_TRUE(panneau) << "no Move panel";
+        EXPECT_NE(marque, avant) << "the chosen segment is drawn marked";
+        EXPECT_TRUE(invite_change) << "the rotation's prompt";
+        EXPECT_EQ(apres, marque) << std::hex << "after the kind changed: " << apres << ", marked " << marque;
+        EXPECT_GE(n_apres, 15) << "the marked colour along the segment";
+    }
 }
 
 }  // namespace

@@ -21,8 +21,6 @@
 
 namespace {
 
-class PairBlendOnScreen : public Program {};
-
 // Replaces the text of a panel field and validates it with Return.
 void remplit(Display* d, const Place& champ, const std::string& texte)
 {
@@ -60,6 +58,35 @@ void cadre_seul(Display* d, int x, int y, int* g, int* h, int* dr, int* b)
         usleep(100000);
     }
 }
+
+class PairBlendOnScreen : public Program {
+protected:
+    // The whole screen into ZV_SHOT_DIR, when it is set.
+    Geste photo(const std::string& nom)
+    {
+        return regarde([this, nom](Display*, int, int) {
+            usleep(800000);
+            if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+            }
+        });
+    }
+    // The profile's frame in the single view (left, top, right, bottom), and a lasso about it.
+    static Geste mesure(std::array<int, 4>& c)
+    {
+        return regarde([&c](Display* d, int x, int y) { cadre_seul(d, x, y, &c[0], &c[1], &c[2], &c[3]); });
+    }
+    static Geste lasso(const std::array<int, 4>& c)
+    {
+        return regarde([&c](Display* d, int, int) {
+            zvtest::fake_click(d, c[0] - 20, c[3] + 20);
+            usleep(500000);
+            zvtest::fake_click(d, c[2] + 20, c[1] - 20);
+            usleep(500000);
+        });
+    }
+};
 
 // A user point of the plane, and a click in the front view at abscissa u and height z (in the
 // side view at ordinate u, for a face seen from the side), on a face (its question accepted)
@@ -157,26 +184,10 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     // A work directory of its own: the settings the run before kept stay out.
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    auto photo = [&](std::string nom) {
-        return regarde([&, nom](Display*, int, int) {
-            usleep(800000);
-            if (const char* dir = getenv("ZV_SHOT_DIR")) {
-                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
-                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
-            }
-        });
-    };
     const std::string tag = k.code + 1;
     // The profile's frame in the single view, for the lasso about it.
-    int g = -1, h = -1, dr = -1, b = -1;
-    const Geste mesure = regarde([&](Display* d, int x, int y) { cadre_seul(d, x, y, &g, &h, &dr, &b); });
+    std::array<int, 4> cadre = {-1, -1, -1, -1};
     const Geste vecteur_tape = regarde([](Display* d, int, int) { coche_vecteur(d); });
-    const Geste lasso = regarde([&](Display* d, int, int) {
-        zvtest::fake_click(d, g - 20, b + 20);
-        usleep(500000);
-        zvtest::fake_click(d, dr + 20, h - 20);
-        usleep(500000);
-    });
     // With four views, the solid in the top view (window 1) and in the front view (window 3,
     // x across and z up), its z = 0 side on the horizontal axis.
     int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1, g2 = -1, h2 = -1, d2 = -1, b2 = -1;
@@ -246,7 +257,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     });
     std::vector<Geste> gestes = {frappe("!213"), frappe("-90,-70")};
     for (const char* t : k.profil) gestes.push_back(frappe(t));
-    for (const Geste& x : {touche(XK_Escape), mesure, photo(tag + "_profile"), frappe("!30100"), vecteur_tape, lasso,
+    for (const Geste& x : {touche(XK_Escape), mesure(cadre), photo(tag + "_profile"), frappe("!30100"), vecteur_tape, lasso(cadre),
                            frappe("0,0,20"), touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), lit,
                            frappe(k.code), rayon})
         gestes.push_back(x);
@@ -296,6 +307,82 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << k.nom << " " << option;
     }
   }
+}
+
+// A D-shaped prism from the menus: three sides typed as a chain from (-40, -40), the fourth an
+// arc by three points through (-32, -55) back to (-40, -40), elevated by 20. Local face
+// operations (30127) turn its curved side by 10 degrees one way and the other about an edge at
+// x = -40 that the side ends on, picked in the front view: the saved body is valid, has its six
+// faces, and its volume is the prism of the profile whose arc turned so about that edge's
+// corner, integrated here (either corner, the two edges lying one behind the other there).
+TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
+{
+    // The arc's circle: the chord of 30 and its rise of 8.
+    const double r = (15.0 * 15 + 8 * 8) / 16, cx = -32 - r, cy = -55;
+    auto volume = [&](double py, double degres) {
+        const double t = degres * std::acos(-1.0) / 180, dx = cx + 40, dy = cy - py;
+        const double x0 = -40 + dx * std::cos(t) - dy * std::sin(t), y0 = py + dx * std::sin(t) + dy * std::cos(t);
+        double a = 0;
+        const int n = 200000;
+        for (int i = 0; i < n; ++i) {
+            const double y = -70 + 30 * (i + 0.5) / n;
+            a += x0 + std::sqrt(std::max(0.0, r * r - (y - y0) * (y - y0))) + 90;
+        }
+        return 20 * a * 30 / n;
+    };
+    for (const char* angle : {"10", "-10"}) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string tag = std::string("30127_curved_") + (angle[0] == '-' ? "minus" : "plus");
+        auto attend = [](int s) { return regarde([s](Display*, int, int) { sleep(unsigned(s)); }); };
+        std::array<int, 4> cadre = {-1, -1, -1, -1};
+        // The front view (window 3, x across and z up) frames the straight part, x from -90 to -40.
+        int g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im3(d, x + 70, y + 540, 230, 375);
+                if (im3.ok() && im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15) break;
+                usleep(100000);
+            }
+        });
+        bool question = false;
+        auto clique = [&](double u, double z, bool face) {
+            return regarde([&, u, z, face](Display* d, int, int) {
+                zvtest::fake_click(d, int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
+                                   int(std::lround(b3 - z / 20 * (b3 - h3))));
+                usleep(800000);
+                if (face) question = accepte(d);
+            });
+        };
+        size_t champs = 0;
+        const Geste valeur = regarde([&](Display* d, int, int) {
+            const std::vector<Place> c = champs_panneau(d, "Local face operations");
+            champs = c.size();
+            if (!c.empty()) remplit(d, c[0], angle);
+        });
+        const Execution x = run(
+            "-m", "",
+            {frappe("!213"), frappe("-40,-40"), frappe("-50,0"), frappe("0,-30"), frappe("50,0"), touche(XK_Escape),
+             frappe("!235"), frappe("-32,-55"), frappe("-40,-40"), touche(XK_Escape), mesure(cadre), photo(tag + "_profile"),
+             frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }), lasso(cadre), frappe("0,0,20"),
+             touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), frappe("!30127"), valeur,
+             clique(-90, 10, false), attend(3), clique(-35, 10, true), attend(2), frappe("0"), attend(2),
+             clique(-40, 10, false), attend(5), photo(tag + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN,
+             touche(XK_n)});
+        EXPECT_EQ(x.status, 0) << angle << "\n" << x.sortie;
+        EXPECT_EQ(champs, 2u) << angle;
+        EXPECT_TRUE(question) << angle << ": the curved side's question";
+        EXPECT_EQ(x.sortie.find("api_"), std::string::npos) << angle << "\n" << x.sortie;
+        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(c.lu) << angle;
+        EXPECT_EQ(c.corps, 1) << angle;
+        EXPECT_TRUE(c.valide) << angle;
+        EXPECT_EQ(c.faces, 6) << angle;
+        const double t = std::atof(angle), haut = volume(-40, t), bas = volume(-70, t);
+        EXPECT_TRUE(std::fabs(c.volume - haut) < 1e-4 || std::fabs(c.volume - bas) < 1e-4)
+            << angle << ": " << c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
+            << ")";
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "bd_olg.h"
 #include "ge_cotcon.h"
 #include "ge_cotdia.h"
+#include "ge_man.h"
 #include "ge_rex.h"
 
 namespace {
@@ -304,6 +305,54 @@ TEST_F(CoteDiamCmd, SavedReadBackReexecutedAndFollowsTheCircle)
     EXPECT_NE(d1.texte.find("40"), std::string::npos) << d1.texte;
     EXPECT_NE(d1.pnt, d0.pnt) << "the arrows follow the circle";
     EXPECT_NE(l_exis(n), 0);
+}
+
+
+// The circle moved twice by (15, -10) as the manipulation command moves it: without the links
+// (flag 69) the dimension stays as it was; with them the piece is re-executed from the circle on
+// and the dimension is the one a circle made at the new place takes with its position moved
+// along (the position is kept from the circle).
+TEST_F(CoteDiamCmd, AMoveOfTheCircleWithItsLinksBringsItsDimensionAlong)
+{
+    const int c3 = cercle({C1.x + 30, C1.y - 20}, 10);
+    const int r = dernier_elt() + 1;
+    ASSERT_EQ(cree({sur_elt(c3, 6, C1.x + 40, C1.y - 20), libre_({160, 120})}, {clic_(), clic_(), echap()}), 0);
+    ASSERT_EQ(dernier_elt(), r);
+    const int n = dernier_elt() + 1;
+    ASSERT_EQ(cree({sur_elt(c1, 6, 110, 100), libre_({130, 140})}, {clic_(), clic_(), echap()}), 0);
+    ASSERT_EQ(dernier_elt(), n);
+    const DessinCote avant = lit_dessin_cote(n), attendu = lit_dessin_cote(r);
+    ASSERT_NE(avant.pnt, attendu.pnt);
+    for (int lien : {0, 1}) {
+        SCOPED_TRACE(lien);
+        const int sauve = bstate[BS_MODHIS];
+        bstate[BS_MODHIS] = lien;
+        MANIPULATION m;
+        init_structure_manip(&m);
+        bstate[BS_MODHIS] = sauve;
+        m.typdef = 4501;
+        m.tri[0].pt[0] = 15, m.tri[0].pt[1] = -10, m.tri[0].pt[2] = 0;
+        int marque = c1;
+        e_manip(c1);
+        m.tab_mar = &marque;
+        m.nb_mar = 1;
+        int e = trouve_chronologie_manipulation(&m);
+        if (!e) e = traite_manipulation(&m);
+        if (!e) e = libere_manipulation(&m);
+        a_manip(c1);
+        ASSERT_EQ(e, 0);
+        const DessinCote apres = lit_dessin_cote(n);
+        if (!lien) {
+            EXPECT_EQ(apres, avant);
+            continue;
+        }
+        ASSERT_EQ(apres.pnt.size(), attendu.pnt.size());
+        for (size_t i = 0; i < apres.pnt.size(); i++) EXPECT_NEAR(apres.pnt[i], attendu.pnt[i], 1e-9) << i;
+        ASSERT_EQ(apres.fca.size(), attendu.fca.size());
+        for (size_t i = 0; i < apres.fca.size(); i++) EXPECT_NEAR(apres.fca[i], attendu.fca[i], 1e-9) << i;
+        EXPECT_EQ(apres.texte, attendu.texte);
+        EXPECT_NE(l_exis(n), 0);
+    }
 }
 
 }  // namespace

@@ -539,4 +539,25 @@ TEST_F(ManipCommand, EditHooks)
     EXPECT_EQ(pt(record(h).tri[1]), (P3{5, 6, 7}));
 }
 
+
+// A moved copy (523) or copies with their own history (533) handed their own code while they
+// wait for their points, as a change of the panel's Kind hands it: the command comes back as
+// itself, the selection stays for it and the piece is as it was; another command typed there
+// clears the selection.
+TEST_F(ManipCommand, TheCommandStartedAgainByItsKindKeepsTheSelection)
+{
+    piece(5023);
+    marque(tous());
+    const std::string avant = state();
+    for (auto [nofo, texte] : {std::pair{523, "!523"}, std::pair{533, "!533"}}) {
+        SCOPED_TRACE(nofo);
+        istate[IS_GENRE_MANIPULATION] = 1;
+        EXPECT_EQ(lance(nofo, {}, {frappe(texte)}), nofo);
+        for (int e : tous()) EXPECT_TRUE(l_manip(e)) << e;
+        EXPECT_EQ(state(), avant);
+    }
+    EXPECT_EQ(lance(523, {}, {frappe("!201")}), 201);
+    for (int e : tous()) EXPECT_FALSE(l_manip(e)) << e;
+}
+
 }  // namespace
