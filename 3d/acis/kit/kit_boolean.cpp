@@ -61,6 +61,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -299,8 +300,9 @@ bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Verte
 }
 
 // The volume of the common part of two solids, the kernel run in a frame turned about a skew
-// axis (where it meets their surfaces at other places than in theirs); negative when it fails.
-double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+// axis (where it meets their surfaces at other places than in theirs), by the precise
+// integration with `precise`; negative when it fails.
+double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b, bool precise = false) {
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(0.37, -0.21, 0.13), gp_Dir(0.48, 0.6, 0.64)), 0.7);
     const TopLoc_Location there(turn);
@@ -311,7 +313,8 @@ double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     common.Build();
     if (!common.IsDone() || common.HasErrors()) return -1;
     GProp_GProps p;
-    BRepGProp::VolumeProperties(common.Shape(), p);
+    if (precise) BRepGProp::VolumeProperties(common.Shape(), p, 1e-10);
+    else BRepGProp::VolumeProperties(common.Shape(), p);
     return std::fabs(p.Mass());
 }
 
@@ -981,6 +984,78 @@ Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
     return common < 0 || common > margin ? Contact::overlapping : Contact::touching;
 }
 
+// Whether the edges the Boolean made show a split of the faces that a valid body within the
+// volume's bounds may still hide: an edge where the operands' surfaces meet (a curve of
+// neither's edges) with faces of only one of them about it, the other's face there lost; or
+// faces of both along it whose normals lie within a few degrees of one line at one of a few
+// points, where the kernel may bound a face by the right edges over the wrong region of its
+// surface.
+bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const TopoDS_Shape& tool,
+                    const TopTools_IndexedMapOfShape& operands) {
+    constexpr int samples = 5;
+    constexpr double sine = 0.05;
+    std::unordered_map<const void*, int> from;
+    std::unordered_set<const void*> curves;
+    for (const auto& [operand, bit] : {std::pair{&blank, 1}, std::pair{&tool, 2}}) {
+        for (TopExp_Explorer f(*operand, TopAbs_FACE); f.More(); f.Next()) {
+            TopLoc_Location at;
+            from[BRep_Tool::Surface(TopoDS::Face(f.Current()), at).get()] |= bit;
+        }
+        for (TopExp_Explorer e(*operand, TopAbs_EDGE); e.More(); e.Next()) {
+            TopLoc_Location at;
+            double first = 0, last = 0;
+            curves.insert(BRep_Tool::Curve(TopoDS::Edge(e.Current()), at, first, last).get());
+        }
+    }
+    // Each new edge's normals at its samples on the first face met of each operand.
+    struct Seen {
+        TopoDS_Edge edge;
+        int bits = 0;
+        std::array<gp_Dir, samples> normal[2];
+        bool defined[2][samples] = {};
+    };
+    std::unordered_map<const void*, Seen> seen;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        if (operands.Contains(f.Current())) continue;
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        TopLoc_Location at;
+        const auto it = from.find(BRep_Tool::Surface(face, at).get());
+        if (it == from.end() || it->second == 3) return true;
+        const int side = it->second - 1;
+        const BRepAdaptor_Surface surface(face);
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (operands.Contains(edge) || BRep_Tool::Degenerated(edge)) continue;
+            Seen& s = seen[edge.TShape().get()];
+            if (s.bits & (1 << side)) continue;
+            s.edge = edge;
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, face, first, last);
+            if (c.IsNull()) return true;
+            s.bits |= 1 << side;
+            for (int k = 0; k < samples; ++k) {
+                const gp_Pnt2d uv = c->Value(first + (last - first) * k / (samples - 1));
+                BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+                if (!props.IsNormalDefined()) continue;
+                s.normal[side][k] = props.Normal();
+                s.defined[side][k] = true;
+            }
+            if (s.bits != 3) continue;
+            for (int k = 0; k < samples; ++k)
+                if (s.defined[0][k] && s.defined[1][k] &&
+                    gp_Vec(s.normal[0][k]).Crossed(gp_Vec(s.normal[1][k])).Magnitude() < sine)
+                    return true;
+        }
+    }
+    for (const auto& [key, s] : seen) {
+        if (s.bits == 3) continue;
+        TopLoc_Location at;
+        double first = 0, last = 0;
+        if (!curves.count(BRep_Tool::Curve(s.edge, at, first, last).get())) return true;
+    }
+    return false;
+}
+
 // What is wrong with a Boolean's result (null when nothing is). A non-regular union keeps
 // every cell it makes, and sheets and wires come as the kernel cuts them: those are handed
 // back. For two solids the result's volume is within the bounds any sound result keeps; every
@@ -998,7 +1073,20 @@ const char* fault_of(const TopoDS_Shape& shape, BOOL_TYPE type, const TopoDS_Sha
         if (mb.measurable && mt.measurable && mr.measurable)
             if (const char* fault = volume_fault(type, mb, mt, mr)) return fault;
     }
-    if (!made_sound(shape, parts_of(blank, tool), true)) return "a lump of the result is not a valid body";
+    const TopTools_IndexedMapOfShape operands = parts_of(blank, tool);
+    if (!made_sound(shape, operands, true)) return "a lump of the result is not a valid body";
+    // Where the split is in doubt, the result's volume is what the operands' common part, made
+    // again in another frame, gives.
+    if (solids && mb.measurable && mt.measurable && mr.measurable && split_in_doubt(shape, blank, tool, operands)) {
+        const double common = common_volume(blank, tool, true);
+        if (common >= 0) {
+            const double expected = type == UNION ? mb.volume + mt.volume - common
+                                    : type == INTERSECTION ? common
+                                                           : mb.volume - common;
+            if (std::fabs(mr.volume - expected) > margin_of(mb, mt, mr) + 1e-9 * common)
+                return "the result's volume is not what the operands' common part gives";
+        }
+    }
     // The common volume two lumps may have and only touch: as the operands', without what the
     // Boolean added to the result's tolerance.
     const double margin = margin_of(mb, mt, Measure());
