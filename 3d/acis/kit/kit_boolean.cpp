@@ -36,6 +36,7 @@
 #include <math_Vector.hxx>
 #include <Precision.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
@@ -614,28 +615,29 @@ FacePart face_part(const TopoDS_Face& face) {
     return part;
 }
 
-// Half the integral of u dv - v du along an edge's curve on a face's surface, the way the edge
-// runs in the face: the edges' parts add up, over a plane face, to its area in the plane. Kept
-// per edge and surface, so that a face that gains a hole is summed over its new edges alone.
-double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+// The integral over an edge's curve on a face's surface of `integrand` (of the curve's point
+// and derivative in the surface's parameters), along the curve's parameter: the pcurve of the
+// edge as it lies, so oriented, in the face taken forward (a seam has one for each way). The
+// integrand depends on the surface and its place alone: kept per edge, surface and place, so
+// that a face that gains a hole is summed over its new edges alone.
+template <class Integrand>
+double edge_integral(const TopoDS_Edge& edge, const TopoDS_Face& forward, const Integrand& integrand) {
     struct Kept {
-        TopoDS_Edge edge;  // forward
+        TopoDS_Edge edge;
         TopLoc_Location place;
         Handle(Geom_Surface) surface;  // held, so that no other takes its address
-        double area;
+        double value;
     };
     static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
     static std::size_t count = 0;
     TopLoc_Location at;
-    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, at);
-    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
-    const double sign = edge.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(forward, at);
     std::vector<Kept>& same = kept[PairKey{edge.TShape().get(), surface.get()}];
     for (const Kept& k : same)
-        if (k.edge.IsEqual(forward) && k.place.IsEqual(face.Location())) return sign * k.area;
+        if (k.edge.IsEqual(edge) && k.place.IsEqual(forward.Location())) return k.value;
     double first = 0, last = 0;
-    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(forward, TopoDS::Face(face.Oriented(TopAbs_FORWARD)), first, last);
-    double area = 0;
+    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, forward, first, last);
+    double value = 0;
     if (!c.IsNull()) {
         const Geom2dAdaptor_Curve curve(c, first, last);
         const int spans = curve.NbIntervals(GeomAbs_C2);
@@ -651,7 +653,7 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
                 gp_Pnt2d p;
                 gp_Vec2d d;
                 curve.D1(mid + half * points(k), p, d);
-                area += weights(k) * half * (p.X() * d.Y() - p.Y() * d.X()) / 2;
+                value += weights(k) * half * integrand(p, d);
             }
         }
     }
@@ -659,21 +661,132 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
         kept.clear();
         count = 0;
     }
-    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), surface, area});
-    return sign * area;
+    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{edge, forward.Location(), surface, value});
+    return value;
+}
+
+// The sum over a face's edges of `integrand` along each, the way the edge runs in the face.
+template <class Integrand>
+double boundary_integral(const TopoDS_Face& face, const Integrand& integrand) {
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    double sum = 0;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        TopAbs_Orientation o = e.Current().Orientation();
+        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
+        if (reversed) o = TopAbs::Reverse(o);
+        const double value = edge_integral(TopoDS::Edge(e.Current().Oriented(o)), forward, integrand);
+        sum += (o == TopAbs_REVERSED) != reversed ? -value : value;
+    }
+    return sum;
 }
 
 // What a plane face adds to the volume of its solid: a third of its distance from the origin
-// along the surface's normal times its area, signed by the way its edges run.
+// along the surface's normal times its area, signed by the way its edges run; the area half
+// the integral of u dv - v du along them.
 double plane_part(const TopoDS_Face& face) {
     const gp_Pln plane = BRepAdaptor_Surface(face, Standard_False).Plane();
     const gp_Vec normal = gp_Vec(plane.XAxis().Direction()).Crossed(gp_Vec(plane.YAxis().Direction()));
-    double area = 0;
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopAbs_Orientation o = e.Current().Orientation();
-        if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) area += edge_area(TopoDS::Edge(e.Current()), face);
-    }
+    const double area =
+        boundary_integral(face, [](const gp_Pnt2d& p, const gp_Vec2d& d) { return (p.X() * d.Y() - p.Y() * d.X()) / 2; });
     return gp_Vec(plane.Location().XYZ()).Dot(normal) * area / 3;
+}
+
+// Whether each wire of a face closes in the surface's parameters, its edges' curves end to end
+// there: where one crosses a seam and closes only in space, a sum over the edges is not the
+// integral over the face. `gap` gets what the sum of `g` dv may miss where the curves of two
+// edges end a little apart.
+template <class G>
+bool closes_in_parameters(const TopoDS_Face& face, const G& g, double& gap) {
+    gap = 0;
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+        gp_Pnt2d start, end;
+        bool first = true;
+        auto joint = [&](const gp_Pnt2d& p, const gp_Pnt2d& q) {
+            if (p.Distance(q) > 1e-6) return false;
+            gap += std::fabs((q.Y() - p.Y()) * g(p.X(), p.Y())) + 1e-12;
+            return true;
+        };
+        for (BRepTools_WireExplorer e(TopoDS::Wire(w.Value()), face); e.More(); e.Next()) {
+            double a = 0, b = 0;
+            const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e.Current(), face, a, b);
+            if (c.IsNull()) return false;
+            const bool back = e.Current().Orientation() == TopAbs_REVERSED;
+            const gp_Pnt2d from = c->Value(back ? b : a), to = c->Value(back ? a : b);
+            if (first) start = from;
+            else if (!joint(end, from)) return false;
+            end = to;
+            first = false;
+        }
+        if (first || !joint(end, start)) return false;
+    }
+    return true;
+}
+
+// What a cylinder, cone, ball or ring face adds to the volume of its solid, by its edges: the
+// integrand over the surface's parameters, p.(Du x Dv) / 3, has in closed form an
+// antiderivative G in u, and Green's theorem makes the face's part the sum over its edges of
+// the integral of G dv. False for other surfaces and where a wire does not close in the
+// parameters.
+bool curved_part(const TopoDS_Face& face, double& part, double& error) {
+    const BRepAdaptor_Surface surface(face, Standard_False);
+    gp_Ax3 frame;
+    std::function<double(double, double)> g;
+    // With a, b, c the frame's origin along its axes, s the frame's hand.
+    double a = 0, b = 0, c = 0, s = 1;
+    auto place = [&](const gp_Ax3& f) {
+        const gp_Vec o(f.Location().XYZ());
+        a = o.Dot(gp_Vec(f.XDirection()));
+        b = o.Dot(gp_Vec(f.YDirection()));
+        c = o.Dot(gp_Vec(f.Direction()));
+        s = f.Direct() ? 1 : -1;
+    };
+    switch (surface.GetType()) {
+    case GeomAbs_Cylinder: {
+        const gp_Cylinder y = surface.Cylinder();
+        place(y.Position());
+        const double r = y.Radius();
+        g = [=](double u, double) { return s * r / 3 * (r * u + a * std::sin(u) - b * std::cos(u)); };
+        break;
+    }
+    case GeomAbs_Cone: {
+        const gp_Cone k = surface.Cone();
+        place(k.Position());
+        const double r = k.RefRadius(), sa = std::sin(k.SemiAngle()), ca = std::cos(k.SemiAngle());
+        g = [=](double u, double v) {
+            const double rho = r + v * sa;
+            return s * rho / 3 * (ca * (a * std::sin(u) - b * std::cos(u)) + (ca * rho - sa * (c + v * ca)) * u);
+        };
+        break;
+    }
+    case GeomAbs_Sphere: {
+        const gp_Sphere q = surface.Sphere();
+        place(q.Position());
+        const double r = q.Radius();
+        g = [=](double u, double v) {
+            const double cv = std::cos(v);
+            return s * r * r / 3 * cv * (r * u + a * cv * std::sin(u) - b * cv * std::cos(u) + c * u * std::sin(v));
+        };
+        break;
+    }
+    case GeomAbs_Torus: {
+        const gp_Torus t = surface.Torus();
+        place(t.Position());
+        const double big = t.MajorRadius(), r = t.MinorRadius();
+        g = [=](double u, double v) {
+            const double cv = std::cos(v);
+            return s * r * (big + r * cv) / 3 *
+                   (a * cv * std::sin(u) - b * cv * std::cos(u) + (c * std::sin(v) + big * cv + r) * u);
+        };
+        break;
+    }
+    default: return false;
+    }
+    if (!closes_in_parameters(TopoDS::Face(face.Oriented(TopAbs_FORWARD)), g, error)) return false;
+    part = boundary_integral(face, [&](const gp_Pnt2d& p, const gp_Vec2d& d) { return g(p.X(), p.Y()) * d.Y(); });
+    error += 1e-12 * std::fabs(part);
+    return true;
 }
 
 // `extent`, when not negative, stands for the box's: a result's is taken as its operands'
@@ -702,11 +815,16 @@ Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
         for (TopExp_Explorer f(own, TopAbs_FACE); f.More(); f.Next()) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());
             if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED) continue;
-            // A plane face by its wires; another (whose wires may cross a seam and close only
-            // in space) whole.
-            // A plane face by its edges; another (whose wires may cross a seam and close only
-            // in space) whole.
+            // A plane face, and a cylinder, cone, ball or ring whose wires close in its
+            // parameters, by its edges; another (whose wires may cross a seam and close only in
+            // space) whole.
             const BRepAdaptor_Surface surface(face, Standard_False);
+            double by_edges = 0, error = 0;
+            if (surface.GetType() != GeomAbs_Plane && curved_part(face, by_edges, error)) {
+                sum += by_edges;
+                m.error += error;
+                continue;
+            }
             if (surface.GetType() != GeomAbs_Plane) {
                 const FacePart part = face_part(face);
                 sum += part.part;
