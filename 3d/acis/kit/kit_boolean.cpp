@@ -412,7 +412,8 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
 
 // The kernel's analysis of a result, over what the Boolean made or changed: faces that come
 // unchanged from an operand are not checked again, but every solid and shell is, and a lump
-// made only of the operands' faces (which the kernel may glue wrongly) is analysed whole.
+// made only of the operands' faces (which the kernel may glue wrongly) is analysed whole; a
+// solid that is one of the operands' own, handed back as it was, is not.
 bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& operands, bool geometry) {
     // Whether every face of a lump comes from an operand.
     auto from_operands = [&](const TopoDS_Shape& lump) {
@@ -447,6 +448,8 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
         const TopoDS_Shape& solid = s.Current();
         TopExp::MapShapes(solid, TopAbs_SHELL, in_solids);
+        // A solid of an operand handed back whole, in its place, is what the caller gave.
+        if (operands.Contains(solid)) continue;
         if (from_operands(solid)) {
             if (!BRepCheck_Analyzer(solid, geometry).IsValid()) return false;
             continue;
@@ -579,41 +582,6 @@ struct PairKey {
 struct PairHash {
     std::size_t operator()(const PairKey& k) const { return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second); }
 };
-
-// What a face adds to the volume of its solid: the divergence theorem about the origin over
-// the face, by the kernel's precise integration, and the error of it. Kept per face in its
-// place and sense: the faces a Boolean takes unchanged from its operands are not integrated
-// again.
-struct FacePart {
-    double part = 0, error = 0;
-};
-
-FacePart face_part(const TopoDS_Face& face) {
-    struct Kept {
-        TopoDS_Face face;
-        FacePart part;
-    };
-    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
-    static std::size_t count = 0;
-    TopLoc_Location at;
-    const PairKey key{BRep_Tool::Surface(face, at).get(), face.TShape().get()};
-    for (const Kept& k : kept[key])
-        if (k.face.IsEqual(face)) return k.part;
-    BRepGProp_Face surface(face);
-    BRepGProp_Domain domain(face);
-    BRepGProp_Vinert integral;
-    integral.SetLocation(gp::Origin());
-    const double reached = integral.Perform(surface, domain, 1e-10);
-    FacePart part;
-    part.part = integral.Mass();
-    part.error = std::fabs(reached * part.part);
-    if (++count > 50000) {
-        kept.clear();
-        count = 0;
-    }
-    kept[key].push_back(Kept{face, part});
-    return part;
-}
 
 // The integral over an edge's curve on a face's surface of `integrand` (of the curve's point
 // and derivative in the surface's parameters), along the curve's parameter: the pcurve of the
@@ -789,6 +757,43 @@ bool curved_part(const TopoDS_Face& face, double& part, double& error) {
     return true;
 }
 
+// What a curved face adds to the volume of its solid: the divergence theorem about the origin
+// over the face, by its edges where curved_part can, else by the kernel's precise integration,
+// and the error of it. Kept per face in its place and sense: the faces a Boolean takes
+// unchanged from its operands are not integrated again.
+struct FacePart {
+    double part = 0, error = 0;
+};
+
+FacePart face_part(const TopoDS_Face& face) {
+    struct Kept {
+        TopoDS_Face face;
+        FacePart part;
+    };
+    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
+    static std::size_t count = 0;
+    TopLoc_Location at;
+    const PairKey key{BRep_Tool::Surface(face, at).get(), face.TShape().get()};
+    for (const Kept& k : kept[key])
+        if (k.face.IsEqual(face)) return k.part;
+    FacePart part;
+    if (!curved_part(face, part.part, part.error)) {
+        BRepGProp_Face surface(face);
+        BRepGProp_Domain domain(face);
+        BRepGProp_Vinert integral;
+        integral.SetLocation(gp::Origin());
+        const double reached = integral.Perform(surface, domain, 1e-10);
+        part.part = integral.Mass();
+        part.error = std::fabs(reached * part.part);
+    }
+    if (++count > 50000) {
+        kept.clear();
+        count = 0;
+    }
+    kept[key].push_back(Kept{face, part});
+    return part;
+}
+
 // `extent`, when not negative, stands for the box's: a result's is taken as its operands'
 // together, whose faces hold its own.
 Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
@@ -819,12 +824,6 @@ Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
             // parameters, by its edges; another (whose wires may cross a seam and close only in
             // space) whole.
             const BRepAdaptor_Surface surface(face, Standard_False);
-            double by_edges = 0, error = 0;
-            if (surface.GetType() != GeomAbs_Plane && curved_part(face, by_edges, error)) {
-                sum += by_edges;
-                m.error += error;
-                continue;
-            }
             if (surface.GetType() != GeomAbs_Plane) {
                 const FacePart part = face_part(face);
                 sum += part.part;
@@ -1113,18 +1112,11 @@ bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const 
     constexpr int samples = 5;
     constexpr double sine = 0.05;
     std::unordered_map<const void*, int> from;
-    std::unordered_set<const void*> curves;
-    for (const auto& [operand, bit] : {std::pair{&blank, 1}, std::pair{&tool, 2}}) {
+    for (const auto& [operand, bit] : {std::pair{&blank, 1}, std::pair{&tool, 2}})
         for (TopExp_Explorer f(*operand, TopAbs_FACE); f.More(); f.Next()) {
             TopLoc_Location at;
             from[BRep_Tool::Surface(TopoDS::Face(f.Current()), at).get()] |= bit;
         }
-        for (TopExp_Explorer e(*operand, TopAbs_EDGE); e.More(); e.Next()) {
-            TopLoc_Location at;
-            double first = 0, last = 0;
-            curves.insert(BRep_Tool::Curve(TopoDS::Edge(e.Current()), at, first, last).get());
-        }
-    }
     // Each new edge's normals at its samples on the first face met of each operand.
     struct Seen {
         TopoDS_Edge edge;
@@ -1140,10 +1132,11 @@ bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const 
         const auto it = from.find(BRep_Tool::Surface(face, at).get());
         if (it == from.end() || it->second == 3) return true;
         const int side = it->second - 1;
-        const BRepAdaptor_Surface surface(face);
+        std::unique_ptr<BRepAdaptor_Surface> surface;
         for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
             if (operands.Contains(edge) || BRep_Tool::Degenerated(edge)) continue;
+            if (!surface) surface = std::make_unique<BRepAdaptor_Surface>(face, Standard_False);
             Seen& s = seen[edge.TShape().get()];
             if (s.bits & (1 << side)) continue;
             s.edge = edge;
@@ -1153,7 +1146,7 @@ bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const 
             s.bits |= 1 << side;
             for (int k = 0; k < samples; ++k) {
                 const gp_Pnt2d uv = c->Value(first + (last - first) * k / (samples - 1));
-                BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+                BRepLProp_SLProps props(*surface, uv.X(), uv.Y(), 1, 1e-9);
                 if (!props.IsNormalDefined()) continue;
                 s.normal[side][k] = props.Normal();
                 s.defined[side][k] = true;
@@ -1165,11 +1158,19 @@ bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const 
                     return true;
         }
     }
-    for (const auto& [key, s] : seen) {
-        if (s.bits == 3) continue;
+    // The curves of the operands' edges, of which pieces of those edges keep theirs.
+    std::unordered_set<const void*> curves;
+    auto curve_of = [](const TopoDS_Shape& e) {
         TopLoc_Location at;
         double first = 0, last = 0;
-        if (!curves.count(BRep_Tool::Curve(s.edge, at, first, last).get())) return true;
+        return static_cast<const void*>(BRep_Tool::Curve(TopoDS::Edge(e), at, first, last).get());
+    };
+    for (const auto& [key, s] : seen) {
+        if (s.bits == 3) continue;
+        if (curves.empty())
+            for (const TopoDS_Shape* operand : {&blank, &tool})
+                for (TopExp_Explorer e(*operand, TopAbs_EDGE); e.More(); e.Next()) curves.insert(curve_of(e.Current()));
+        if (!curves.count(curve_of(s.edge))) return true;
     }
     return false;
 }
