@@ -36,6 +36,7 @@
 #include <math_Vector.hxx>
 #include <Precision.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
@@ -61,6 +62,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -299,8 +301,9 @@ bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Verte
 }
 
 // The volume of the common part of two solids, the kernel run in a frame turned about a skew
-// axis (where it meets their surfaces at other places than in theirs); negative when it fails.
-double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+// axis (where it meets their surfaces at other places than in theirs), by the precise
+// integration with `precise`; negative when it fails.
+double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b, bool precise = false) {
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(0.37, -0.21, 0.13), gp_Dir(0.48, 0.6, 0.64)), 0.7);
     const TopLoc_Location there(turn);
@@ -311,7 +314,8 @@ double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     common.Build();
     if (!common.IsDone() || common.HasErrors()) return -1;
     GProp_GProps p;
-    BRepGProp::VolumeProperties(common.Shape(), p);
+    if (precise) BRepGProp::VolumeProperties(common.Shape(), p, 1e-10);
+    else BRepGProp::VolumeProperties(common.Shape(), p);
     return std::fabs(p.Mass());
 }
 
@@ -408,7 +412,8 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
 
 // The kernel's analysis of a result, over what the Boolean made or changed: faces that come
 // unchanged from an operand are not checked again, but every solid and shell is, and a lump
-// made only of the operands' faces (which the kernel may glue wrongly) is analysed whole.
+// made only of the operands' faces (which the kernel may glue wrongly) is analysed whole; a
+// solid that is one of the operands' own, handed back as it was, is not.
 bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& operands, bool geometry) {
     // Whether every face of a lump comes from an operand.
     auto from_operands = [&](const TopoDS_Shape& lump) {
@@ -443,6 +448,8 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
         const TopoDS_Shape& solid = s.Current();
         TopExp::MapShapes(solid, TopAbs_SHELL, in_solids);
+        // A solid of an operand handed back whole, in its place, is what the caller gave.
+        if (operands.Contains(solid)) continue;
         if (from_operands(solid)) {
             if (!BRepCheck_Analyzer(solid, geometry).IsValid()) return false;
             continue;
@@ -576,63 +583,29 @@ struct PairHash {
     std::size_t operator()(const PairKey& k) const { return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second); }
 };
 
-// What a face adds to the volume of its solid: the divergence theorem about the origin over
-// the face, by the kernel's precise integration, and the error of it. Kept per face in its
-// place and sense: the faces a Boolean takes unchanged from its operands are not integrated
-// again.
-struct FacePart {
-    double part = 0, error = 0;
-};
-
-FacePart face_part(const TopoDS_Face& face) {
+// The integral over an edge's curve on a face's surface of `integrand` (of the curve's point
+// and derivative in the surface's parameters), along the curve's parameter: the pcurve of the
+// edge as it lies, so oriented, in the face taken forward (a seam has one for each way). The
+// integrand depends on the surface and its place alone: kept per edge, surface and place, so
+// that a face that gains a hole is summed over its new edges alone.
+template <class Integrand>
+double edge_integral(const TopoDS_Edge& edge, const TopoDS_Face& forward, const Integrand& integrand) {
     struct Kept {
-        TopoDS_Face face;
-        FacePart part;
-    };
-    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
-    static std::size_t count = 0;
-    TopLoc_Location at;
-    const PairKey key{BRep_Tool::Surface(face, at).get(), face.TShape().get()};
-    for (const Kept& k : kept[key])
-        if (k.face.IsEqual(face)) return k.part;
-    BRepGProp_Face surface(face);
-    BRepGProp_Domain domain(face);
-    BRepGProp_Vinert integral;
-    integral.SetLocation(gp::Origin());
-    const double reached = integral.Perform(surface, domain, 1e-10);
-    FacePart part;
-    part.part = integral.Mass();
-    part.error = std::fabs(reached * part.part);
-    if (++count > 50000) {
-        kept.clear();
-        count = 0;
-    }
-    kept[key].push_back(Kept{face, part});
-    return part;
-}
-
-// Half the integral of u dv - v du along an edge's curve on a face's surface, the way the edge
-// runs in the face: the edges' parts add up, over a plane face, to its area in the plane. Kept
-// per edge and surface, so that a face that gains a hole is summed over its new edges alone.
-double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
-    struct Kept {
-        TopoDS_Edge edge;  // forward
+        TopoDS_Edge edge;
         TopLoc_Location place;
         Handle(Geom_Surface) surface;  // held, so that no other takes its address
-        double area;
+        double value;
     };
     static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
     static std::size_t count = 0;
     TopLoc_Location at;
-    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, at);
-    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
-    const double sign = edge.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(forward, at);
     std::vector<Kept>& same = kept[PairKey{edge.TShape().get(), surface.get()}];
     for (const Kept& k : same)
-        if (k.edge.IsEqual(forward) && k.place.IsEqual(face.Location())) return sign * k.area;
+        if (k.edge.IsEqual(edge) && k.place.IsEqual(forward.Location())) return k.value;
     double first = 0, last = 0;
-    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(forward, TopoDS::Face(face.Oriented(TopAbs_FORWARD)), first, last);
-    double area = 0;
+    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, forward, first, last);
+    double value = 0;
     if (!c.IsNull()) {
         const Geom2dAdaptor_Curve curve(c, first, last);
         const int spans = curve.NbIntervals(GeomAbs_C2);
@@ -648,7 +621,7 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
                 gp_Pnt2d p;
                 gp_Vec2d d;
                 curve.D1(mid + half * points(k), p, d);
-                area += weights(k) * half * (p.X() * d.Y() - p.Y() * d.X()) / 2;
+                value += weights(k) * half * integrand(p, d);
             }
         }
     }
@@ -656,21 +629,169 @@ double edge_area(const TopoDS_Edge& edge, const TopoDS_Face& face) {
         kept.clear();
         count = 0;
     }
-    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{forward, face.Location(), surface, area});
-    return sign * area;
+    kept[PairKey{edge.TShape().get(), surface.get()}].push_back(Kept{edge, forward.Location(), surface, value});
+    return value;
+}
+
+// The sum over a face's edges of `integrand` along each, the way the edge runs in the face.
+template <class Integrand>
+double boundary_integral(const TopoDS_Face& face, const Integrand& integrand) {
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    double sum = 0;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        TopAbs_Orientation o = e.Current().Orientation();
+        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
+        if (reversed) o = TopAbs::Reverse(o);
+        const double value = edge_integral(TopoDS::Edge(e.Current().Oriented(o)), forward, integrand);
+        sum += (o == TopAbs_REVERSED) != reversed ? -value : value;
+    }
+    return sum;
 }
 
 // What a plane face adds to the volume of its solid: a third of its distance from the origin
-// along the surface's normal times its area, signed by the way its edges run.
+// along the surface's normal times its area, signed by the way its edges run; the area half
+// the integral of u dv - v du along them.
 double plane_part(const TopoDS_Face& face) {
     const gp_Pln plane = BRepAdaptor_Surface(face, Standard_False).Plane();
     const gp_Vec normal = gp_Vec(plane.XAxis().Direction()).Crossed(gp_Vec(plane.YAxis().Direction()));
-    double area = 0;
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopAbs_Orientation o = e.Current().Orientation();
-        if (o == TopAbs_FORWARD || o == TopAbs_REVERSED) area += edge_area(TopoDS::Edge(e.Current()), face);
-    }
+    const double area =
+        boundary_integral(face, [](const gp_Pnt2d& p, const gp_Vec2d& d) { return (p.X() * d.Y() - p.Y() * d.X()) / 2; });
     return gp_Vec(plane.Location().XYZ()).Dot(normal) * area / 3;
+}
+
+// Whether each wire of a face closes in the surface's parameters, its edges' curves end to end
+// there: where one crosses a seam and closes only in space, a sum over the edges is not the
+// integral over the face. `gap` gets what the sum of `g` dv may miss where the curves of two
+// edges end a little apart.
+template <class G>
+bool closes_in_parameters(const TopoDS_Face& face, const G& g, double& gap) {
+    gap = 0;
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+        gp_Pnt2d start, end;
+        bool first = true;
+        auto joint = [&](const gp_Pnt2d& p, const gp_Pnt2d& q) {
+            if (p.Distance(q) > 1e-6) return false;
+            gap += std::fabs((q.Y() - p.Y()) * g(p.X(), p.Y())) + 1e-12;
+            return true;
+        };
+        for (BRepTools_WireExplorer e(TopoDS::Wire(w.Value()), face); e.More(); e.Next()) {
+            double a = 0, b = 0;
+            const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e.Current(), face, a, b);
+            if (c.IsNull()) return false;
+            const bool back = e.Current().Orientation() == TopAbs_REVERSED;
+            const gp_Pnt2d from = c->Value(back ? b : a), to = c->Value(back ? a : b);
+            if (first) start = from;
+            else if (!joint(end, from)) return false;
+            end = to;
+            first = false;
+        }
+        if (first || !joint(end, start)) return false;
+    }
+    return true;
+}
+
+// What a cylinder, cone, ball or ring face adds to the volume of its solid, by its edges: the
+// integrand over the surface's parameters, p.(Du x Dv) / 3, has in closed form an
+// antiderivative G in u, and Green's theorem makes the face's part the sum over its edges of
+// the integral of G dv. False for other surfaces and where a wire does not close in the
+// parameters.
+bool curved_part(const TopoDS_Face& face, double& part, double& error) {
+    const BRepAdaptor_Surface surface(face, Standard_False);
+    gp_Ax3 frame;
+    std::function<double(double, double)> g;
+    // With a, b, c the frame's origin along its axes, s the frame's hand.
+    double a = 0, b = 0, c = 0, s = 1;
+    auto place = [&](const gp_Ax3& f) {
+        const gp_Vec o(f.Location().XYZ());
+        a = o.Dot(gp_Vec(f.XDirection()));
+        b = o.Dot(gp_Vec(f.YDirection()));
+        c = o.Dot(gp_Vec(f.Direction()));
+        s = f.Direct() ? 1 : -1;
+    };
+    switch (surface.GetType()) {
+    case GeomAbs_Cylinder: {
+        const gp_Cylinder y = surface.Cylinder();
+        place(y.Position());
+        const double r = y.Radius();
+        g = [=](double u, double) { return s * r / 3 * (r * u + a * std::sin(u) - b * std::cos(u)); };
+        break;
+    }
+    case GeomAbs_Cone: {
+        const gp_Cone k = surface.Cone();
+        place(k.Position());
+        const double r = k.RefRadius(), sa = std::sin(k.SemiAngle()), ca = std::cos(k.SemiAngle());
+        g = [=](double u, double v) {
+            const double rho = r + v * sa;
+            return s * rho / 3 * (ca * (a * std::sin(u) - b * std::cos(u)) + (ca * rho - sa * (c + v * ca)) * u);
+        };
+        break;
+    }
+    case GeomAbs_Sphere: {
+        const gp_Sphere q = surface.Sphere();
+        place(q.Position());
+        const double r = q.Radius();
+        g = [=](double u, double v) {
+            const double cv = std::cos(v);
+            return s * r * r / 3 * cv * (r * u + a * cv * std::sin(u) - b * cv * std::cos(u) + c * u * std::sin(v));
+        };
+        break;
+    }
+    case GeomAbs_Torus: {
+        const gp_Torus t = surface.Torus();
+        place(t.Position());
+        const double big = t.MajorRadius(), r = t.MinorRadius();
+        g = [=](double u, double v) {
+            const double cv = std::cos(v);
+            return s * r * (big + r * cv) / 3 *
+                   (a * cv * std::sin(u) - b * cv * std::cos(u) + (c * std::sin(v) + big * cv + r) * u);
+        };
+        break;
+    }
+    default: return false;
+    }
+    if (!closes_in_parameters(TopoDS::Face(face.Oriented(TopAbs_FORWARD)), g, error)) return false;
+    part = boundary_integral(face, [&](const gp_Pnt2d& p, const gp_Vec2d& d) { return g(p.X(), p.Y()) * d.Y(); });
+    error += 1e-12 * std::fabs(part);
+    return true;
+}
+
+// What a curved face adds to the volume of its solid: the divergence theorem about the origin
+// over the face, by its edges where curved_part can, else by the kernel's precise integration,
+// and the error of it. Kept per face in its place and sense: the faces a Boolean takes
+// unchanged from its operands are not integrated again.
+struct FacePart {
+    double part = 0, error = 0;
+};
+
+FacePart face_part(const TopoDS_Face& face) {
+    struct Kept {
+        TopoDS_Face face;
+        FacePart part;
+    };
+    static std::unordered_map<PairKey, std::vector<Kept>, PairHash> kept;
+    static std::size_t count = 0;
+    TopLoc_Location at;
+    const PairKey key{BRep_Tool::Surface(face, at).get(), face.TShape().get()};
+    for (const Kept& k : kept[key])
+        if (k.face.IsEqual(face)) return k.part;
+    FacePart part;
+    if (!curved_part(face, part.part, part.error)) {
+        BRepGProp_Face surface(face);
+        BRepGProp_Domain domain(face);
+        BRepGProp_Vinert integral;
+        integral.SetLocation(gp::Origin());
+        const double reached = integral.Perform(surface, domain, 1e-10);
+        part.part = integral.Mass();
+        part.error = std::fabs(reached * part.part);
+    }
+    if (++count > 50000) {
+        kept.clear();
+        count = 0;
+    }
+    kept[key].push_back(Kept{face, part});
+    return part;
 }
 
 // `extent`, when not negative, stands for the box's: a result's is taken as its operands'
@@ -699,10 +820,9 @@ Measure measure_of(const TopoDS_Shape& shape, double extent = -1) {
         for (TopExp_Explorer f(own, TopAbs_FACE); f.More(); f.Next()) {
             const TopoDS_Face& face = TopoDS::Face(f.Current());
             if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED) continue;
-            // A plane face by its wires; another (whose wires may cross a seam and close only
-            // in space) whole.
-            // A plane face by its edges; another (whose wires may cross a seam and close only
-            // in space) whole.
+            // A plane face, and a cylinder, cone, ball or ring whose wires close in its
+            // parameters, by its edges; another (whose wires may cross a seam and close only in
+            // space) whole.
             const BRepAdaptor_Surface surface(face, Standard_False);
             if (surface.GetType() != GeomAbs_Plane) {
                 const FacePart part = face_part(face);
@@ -981,6 +1101,80 @@ Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
     return common < 0 || common > margin ? Contact::overlapping : Contact::touching;
 }
 
+// Whether the edges the Boolean made show a split of the faces that a valid body within the
+// volume's bounds may still hide: an edge where the operands' surfaces meet (a curve of
+// neither's edges) with faces of only one of them about it, the other's face there lost; or
+// faces of both along it whose normals lie within a few degrees of one line at one of a few
+// points, where the kernel may bound a face by the right edges over the wrong region of its
+// surface.
+bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const TopoDS_Shape& tool,
+                    const TopTools_IndexedMapOfShape& operands) {
+    constexpr int samples = 5;
+    constexpr double sine = 0.05;
+    std::unordered_map<const void*, int> from;
+    for (const auto& [operand, bit] : {std::pair{&blank, 1}, std::pair{&tool, 2}})
+        for (TopExp_Explorer f(*operand, TopAbs_FACE); f.More(); f.Next()) {
+            TopLoc_Location at;
+            from[BRep_Tool::Surface(TopoDS::Face(f.Current()), at).get()] |= bit;
+        }
+    // Each new edge's normals at its samples on the first face met of each operand.
+    struct Seen {
+        TopoDS_Edge edge;
+        int bits = 0;
+        std::array<gp_Dir, samples> normal[2];
+        bool defined[2][samples] = {};
+    };
+    std::unordered_map<const void*, Seen> seen;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        if (operands.Contains(f.Current())) continue;
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        TopLoc_Location at;
+        const auto it = from.find(BRep_Tool::Surface(face, at).get());
+        if (it == from.end() || it->second == 3) return true;
+        const int side = it->second - 1;
+        std::unique_ptr<BRepAdaptor_Surface> surface;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (operands.Contains(edge) || BRep_Tool::Degenerated(edge)) continue;
+            if (!surface) surface = std::make_unique<BRepAdaptor_Surface>(face, Standard_False);
+            Seen& s = seen[edge.TShape().get()];
+            if (s.bits & (1 << side)) continue;
+            s.edge = edge;
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, face, first, last);
+            if (c.IsNull()) return true;
+            s.bits |= 1 << side;
+            for (int k = 0; k < samples; ++k) {
+                const gp_Pnt2d uv = c->Value(first + (last - first) * k / (samples - 1));
+                BRepLProp_SLProps props(*surface, uv.X(), uv.Y(), 1, 1e-9);
+                if (!props.IsNormalDefined()) continue;
+                s.normal[side][k] = props.Normal();
+                s.defined[side][k] = true;
+            }
+            if (s.bits != 3) continue;
+            for (int k = 0; k < samples; ++k)
+                if (s.defined[0][k] && s.defined[1][k] &&
+                    gp_Vec(s.normal[0][k]).Crossed(gp_Vec(s.normal[1][k])).Magnitude() < sine)
+                    return true;
+        }
+    }
+    // The curves of the operands' edges, of which pieces of those edges keep theirs.
+    std::unordered_set<const void*> curves;
+    auto curve_of = [](const TopoDS_Shape& e) {
+        TopLoc_Location at;
+        double first = 0, last = 0;
+        return static_cast<const void*>(BRep_Tool::Curve(TopoDS::Edge(e), at, first, last).get());
+    };
+    for (const auto& [key, s] : seen) {
+        if (s.bits == 3) continue;
+        if (curves.empty())
+            for (const TopoDS_Shape* operand : {&blank, &tool})
+                for (TopExp_Explorer e(*operand, TopAbs_EDGE); e.More(); e.Next()) curves.insert(curve_of(e.Current()));
+        if (!curves.count(curve_of(s.edge))) return true;
+    }
+    return false;
+}
+
 // What is wrong with a Boolean's result (null when nothing is). A non-regular union keeps
 // every cell it makes, and sheets and wires come as the kernel cuts them: those are handed
 // back. For two solids the result's volume is within the bounds any sound result keeps; every
@@ -998,7 +1192,20 @@ const char* fault_of(const TopoDS_Shape& shape, BOOL_TYPE type, const TopoDS_Sha
         if (mb.measurable && mt.measurable && mr.measurable)
             if (const char* fault = volume_fault(type, mb, mt, mr)) return fault;
     }
-    if (!made_sound(shape, parts_of(blank, tool), true)) return "a lump of the result is not a valid body";
+    const TopTools_IndexedMapOfShape operands = parts_of(blank, tool);
+    if (!made_sound(shape, operands, true)) return "a lump of the result is not a valid body";
+    // Where the split is in doubt, the result's volume is what the operands' common part, made
+    // again in another frame, gives.
+    if (solids && mb.measurable && mt.measurable && mr.measurable && split_in_doubt(shape, blank, tool, operands)) {
+        const double common = common_volume(blank, tool, true);
+        if (common >= 0) {
+            const double expected = type == UNION ? mb.volume + mt.volume - common
+                                    : type == INTERSECTION ? common
+                                                           : mb.volume - common;
+            if (std::fabs(mr.volume - expected) > margin_of(mb, mt, mr) + 1e-9 * common)
+                return "the result's volume is not what the operands' common part gives";
+        }
+    }
     // The common volume two lumps may have and only touch: as the operands', without what the
     // Boolean added to the result's tolerance.
     const double margin = margin_of(mb, mt, Measure());

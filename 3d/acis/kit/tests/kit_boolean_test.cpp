@@ -899,16 +899,19 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
 #else
     const int cases = 60;
 #endif
-    // A seeded family, and two cases of another where the kernel's subtraction keeps more than
-    // the blank (which only the volume's bounds tell).
+    // A seeded family; two cases of another where the kernel's subtraction keeps more than the
+    // blank (which only the volume's bounds tell); and cases of others where it comes back valid,
+    // within the bounds, and short of the blank less the lens by 1e-3 to 1.3 (a face of the
+    // blank bounded over the wrong region, the tool's face lost), which only the common part
+    // made again tells.
     struct Family {
         unsigned seed;
         int count;
         std::vector<int> only;
     };
-    const Family families[] = {{41737, cases, {}}, {1, 97, {49, 96}}};
+    const Family families[] = {{41737, cases, {}}, {1, 97, {49, 96}}, {2, 61, {60}}, {3, 150, {50, 149}}, {5, 7, {6}}};
     std::uniform_real_distribution<double> unit(-1, 1);
-    int done_ = 0, refused = 0, one_lump = 0, kernel_wrong = 0, run = 0;
+    int done_ = 0, refused = 0, one_lump = 0, kernel_wrong = 0, run = 0, seeded_done = 0, seeded_run = 0;
     int refused_of[3] = {0, 0, 0};
     for (const Family& family : families) {
         std::mt19937 random(family.seed);
@@ -932,6 +935,7 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
                                   translate_transf(vector(40 * unit(random), 40 * unit(random), 40 * unit(random)));
             if (!family.only.empty() && std::find(family.only.begin(), family.only.end(), k) == family.only.end()) continue;
             ++run;
+            seeded_run += family.only.empty();
             // The lens lies in the slab between the tangent planes of the two tubes, in a square
             // about the contact wider than where either tube comes within the depth of its plane.
             Estimate lens{0, 0};
@@ -981,6 +985,7 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
                     continue;
                 }
                 ++done_;
+                seeded_done += family.only.empty();
                 const TopoDS_Shape result = kit::shape_of(blank);
                 const double v = kernel_volume(result), margin = 2e-7 * (a.volume + b.volume);
                 EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << name;
@@ -1010,5 +1015,6 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
     std::printf("%d nearly tangent Booleans: %d done (%d unions of one lump), %d refused (%d unions, %d intersections, "
                 "%d subtractions); the kernel called directly wrong or failed in %d\n",
                 3 * run, done_, one_lump, refused, refused_of[0], refused_of[1], refused_of[2], kernel_wrong);
-    EXPECT_GT(done_, 2 * run);
+    // Most of the seeded family is made; the chosen cases are the kernel's hardest.
+    EXPECT_GT(seeded_done, 2 * seeded_run);
 }
