@@ -20,6 +20,14 @@
 #include "bd_tra.h"
 #include "bd_unx.h"
 
+// The current slot's tables are there: a database whose opening failed or that was closed has
+// none, and nothing is written from it or read into it.
+static bool bdd_ouverte()
+{
+    return tab_glo_elt_gen && tab_pos_elt_gen && tab_glo_pro_gen && tab_pos_pro_gen && tab_glo_tra_gen &&
+           tab_pos_tra_gen;
+}
+
 // ---- writing ----
 
 // Writes an index of `declare` values: a, b, then for i = 0 .. b the slot of entry premier + i
@@ -192,6 +200,7 @@ static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
 
 int ecrit_bdd_geo(int32_t* octets)
 {
+    if (!bdd_ouverte()) return FIC_ERR_SANS_BDD;
     int32_t a = pos_glo_elt_gen - 4;
     int32_t b = pos_fin_elt_gen - 4;
     if (a < b) {
@@ -208,6 +217,7 @@ int ecrit_bdd_geo(int32_t* octets)
 
 int ecrit_bdd_pro(int32_t* octets)
 {
+    if (!bdd_ouverte()) return FIC_ERR_SANS_BDD;
     int32_t a = pos_glo_pro_gen - 1;
     int32_t b = pos_fin_pro_gen - 1;
     if (b > a) b = a;
@@ -220,6 +230,7 @@ int ecrit_bdd_pro(int32_t* octets)
 
 int ecrit_bdd_tra(int32_t* octets)
 {
+    if (!bdd_ouverte()) return FIC_ERR_SANS_BDD;
     int32_t a = pos_glo_tra_gen;
     int32_t b = pos_fin_tra_gen;
     if (b > a) b = a;
@@ -233,6 +244,7 @@ int ecrit_bdd_tra(int32_t* octets)
 
 int ecrit_bdd_eta(int32_t* octets)
 {
+    if (!bdd_ouverte()) return FIC_ERR_SANS_BDD;
     int32_t dernier = tab_glo_eta_gen[indpiece_bdd] ? pos_glo_eta_gen[indpiece_bdd] : 0;
     int32_t v = dernier - 1;
     int32_t o = 0;
@@ -247,6 +259,7 @@ int ecrit_bdd_eta(int32_t* octets)
 
 int ecrit_bdd_env(int32_t* octets)
 {
+    if (!bdd_ouverte()) return FIC_ERR_SANS_BDD;
     int32_t o = 0;
     int r = bin_ecrit_structure_globale(&sta_glo_env_gen[indpiece_bdd], &o);
     *octets += o;
@@ -266,6 +279,7 @@ int ecrit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char
 
 int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete)
 {
+    if (!bdd_ouverte()) return FIC_ERR_SANS_BDD;
     int32_t o = 0;
     int r = ecrit_entete_fichier_bin(&o, repertoire, nom, entete);
     if (r != 0) return r;
@@ -1055,6 +1069,8 @@ static int lit_bdd_bin(int mode, const char* repertoire, const char* nom, int fu
 int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                  GLOBALE* entete)
 {
+    *version = 0;
+    if (mode != 2 && !bdd_ouverte()) return FIC_ERR_SANS_BDD;
     ETAT_ALLOC avant{};
     lit_etat_allocC(&avant);
     ecartes_lecture.clear();

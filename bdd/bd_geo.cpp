@@ -352,7 +352,17 @@ uint64_t generation_validite = 0;
 // The generation of the last change that may have touched any element, and per database that of
 // the last change of each element by number.
 uint64_t generation_toutes = 0;
+// The same without the changes of unknown records: that of the last change of every element's
+// display (a plane, the first elements, the display cache).
+uint64_t generation_dessin_toutes = 0;
 std::vector<uint64_t> versions[NB_BDD];
+
+// Every element's drawing changes now.
+void change_dessin_toutes()
+{
+    generation_toutes = generation;
+    generation_dessin_toutes = generation;
+}
 
 bool plan_elt(int t) { return t >= 10 && t <= 14; }
 
@@ -360,13 +370,13 @@ bool plan_elt(int t) { return t >= 10 && t <= 14; }
 void marque_elt(int n)
 {
     if (n < 0 || indpiece_bdd < 0 || indpiece_bdd >= NB_BDD) {
-        generation_toutes = generation;
+        change_dessin_toutes();
         return;
     }
     if (n < NB_ELT_FIXES) {
-        generation_toutes = generation;
+        change_dessin_toutes();
     } else if (const GLOBALE* g = glo_elt(n); g && plan_elt(lit_attr_glb(g, ATTR_TYPE))) {
-        generation_toutes = generation;
+        change_dessin_toutes();
     }
     std::vector<uint64_t>& v = versions[indpiece_bdd];
     if (size_t(n) >= v.size()) v.resize(std::max(size_t(n) + 1, v.size() + v.size() / 2), 0);
@@ -400,7 +410,7 @@ void change_elt(int n)
 void change_dessin_elts(void)
 {
     ++generation;
-    generation_toutes = generation;
+    change_dessin_toutes();
 }
 void change_dessin_elt(int n)
 {
@@ -414,6 +424,62 @@ uint64_t version_elt(int n)
                            : 0;
     return std::max(v, generation_toutes);
 }
+uint64_t version_propre_elt(int n)
+{
+    const uint64_t v = n >= 0 && indpiece_bdd >= 0 && indpiece_bdd < NB_BDD && size_t(n) < versions[indpiece_bdd].size()
+                           ? versions[indpiece_bdd][size_t(n)]
+                           : 0;
+    return std::max(v, generation_dessin_toutes);
+}
+
+namespace {
+// The bytes mixed into h eight at a time, the last ones with their count.
+uint64_t empreinte_octets(uint64_t h, const void* o, size_t n)
+{
+    const unsigned char* c = static_cast<const unsigned char*>(o);
+    const auto mele = [&h](uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 31;
+    };
+    for (; n >= 8; n -= 8, c += 8) {
+        uint64_t w;
+        std::memcpy(&w, c, 8);
+        mele(w);
+    }
+    uint64_t w = n;
+    for (size_t i = 0; i < n; ++i) w |= uint64_t(c[i]) << (8 * (i + 1));
+    mele(w);
+    return h;
+}
+
+// A block's field types, counts and values, nested blocks by their own fields.
+uint64_t empreinte_bloc(uint64_t h, const GLOBALE& g)
+{
+    h = empreinte_octets(h, &g.nbt, sizeof g.nbt);
+    if (g.nbt <= 0 || !g.typ || !g.nbe || !g.chp) return h;
+    for (int f = 0; f < g.nbt; ++f) {
+        const int16_t t = g.typ[f];
+        const int32_t nb = g.nbe[f];
+        h = empreinte_octets(h, &t, sizeof t);
+        h = empreinte_octets(h, &nb, sizeof nb);
+        if (nb <= 0 || !g.chp[f]) continue;
+        if (t == GLO_GLOBALE) {
+            const GLOBALE* s = reinterpret_cast<const GLOBALE*>(g.chp[f]);
+            for (int32_t k = 0; k < nb; ++k) h = empreinte_bloc(h, s[k]);
+        } else {
+            h = empreinte_octets(h, g.chp[f], size_t(nb) * size_t(taille_globale(t)));
+        }
+    }
+    return h;
+}
+}  // namespace
+
+uint64_t empreinte_elt(int n)
+{
+    const GLOBALE* g = glo_elt(n);
+    return g ? empreinte_bloc(1469598103934665603ull, *g) : 0;
+}
+
 uint64_t generation_table_elts(void) { return generation_table; }
 void change_table_elts(void)
 {

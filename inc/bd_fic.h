@@ -17,18 +17,21 @@
 #define FIC_ERR_ETATS -199       // no room for another display state
 #define FIC_ERR_FERMETURE -193   // the flush, the close or the replacing of the former file failed
 #define FIC_ERR_ENREG -190       // a curve or surface record read fails its checks (counts, kinds, values)
+#define FIC_ERR_SANS_BDD -188    // no database is open (its opening failed, or it was closed)
 
 // Version written by the current format.
 #define FIC_VERSION_COURANTE 4002
 
 // The piece file of the current database.
 // Writes beside the file and replaces it only when everything was written; 0 or a negative code,
-// the former file being left whole on failure.
+// the former file being left whole on failure; FIC_ERR_SANS_BDD, no file touched, with no database
+// open.
 int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete);
 // Mode 2 header only, 1 header and elements, 3 header and elements with merge 2, other: all.
 // Merges into the current database, then compacts it. A read that fails in any way gives a
 // negative code and leaves the database as it was, deleted records and numbers included: nothing
-// is compacted. `entete` must be empty; the caller frees it after a success.
+// is compacted; with no database open, FIC_ERR_SANS_BDD (mode 2 excepted). `entete` must be empty;
+// the caller frees it after a success.
 int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                  GLOBALE* entete);
 // The element records the last read left out because the checks of their curve or surface

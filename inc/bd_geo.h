@@ -102,6 +102,12 @@ void change_dessin_elt(int n);
 // that may have touched every element (a load, a compaction, a plane, a change of unknown
 // element): what was taken from element n alone holds while it stays the same.
 uint64_t version_elt(int n);
+// The same without the changes that may have touched every element's record (a load, a
+// compaction, a change of unknown element): what was taken from element n alone holds while it
+// stays the same and empreinte_elt(n) gives what it gave when taken.
+uint64_t version_propre_elt(int n);
+// A 64-bit fingerprint of element n's record, nested blocks included; 0 for no record.
+uint64_t empreinte_elt(int n);
 // A count that grows with generation_elts at each change of the elements, and also at each change
 // of a reference count, but not at display changes: what is taken from the element records alone
 // (the plane table, the usage of layers, whether a compaction removes anything) holds while it

@@ -592,9 +592,15 @@ private:
         rang_de_[size_t(a.ind)] = uint32_t(v.size());
         v.push_back(a);
     }
+    // The cell of centre (cx, cy) and half side demi holds the box: each node's reaches twice its
+    // half side from its centre.
+    static bool contient(double cx, double cy, double demi, double x0, double y0, double x1, double y1)
+    {
+        return x0 >= cx - demi * 2 && x1 <= cx + demi * 2 && y0 >= cy - demi * 2 && y1 <= cy + demi * 2;
+    }
     static bool contient(const Noeud& n, double x0, double y0, double x1, double y1)
     {
-        return x0 >= n.cx - n.demi * 2 && x1 <= n.cx + n.demi * 2 && y0 >= n.cy - n.demi * 2 && y1 <= n.cy + n.demi * 2;
+        return contient(n.cx, n.cy, n.demi, x0, y0, x1, y1);
     }
     // A root twice as large with the old one as the quadrant towards (x, y).
     void agrandit(double x, double y)
@@ -620,18 +626,24 @@ private:
         return noeuds_[size_t(k)].enfants[size_t(q)];
     }
     // The child of node k that a fits, or -1.
-    int loge(int k, const Entree& a, int profondeur)
+    int loge(int k, const Entree& a, int profondeur) const
     {
-        const Noeud& n = noeuds_[size_t(k)];
         if (profondeur >= PROFONDEUR + profondeur_racine_)
             return -1;
+        const Noeud& n = noeuds_[size_t(k)];
         const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
         const int q = (x >= n.cx ? 1 : 0) | (y >= n.cy ? 2 : 0);
-        // The child as it is made, or as it is (a former root).
-        const double h = n.demi / 2;
-        Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
-        const Noeud& e = n.enfants[size_t(q)] >= 0 ? noeuds_[size_t(n.enfants[size_t(q)])] : c;
-        return contient(e, a.b.x0, a.b.y0, a.b.x1, a.b.y1) ? q : -1;
+        // The child as it is (a former root), or as it is made.
+        const int c = n.enfants[size_t(q)];
+        double cx, cy, demi;
+        if (c >= 0) {
+            const Noeud& e = noeuds_[size_t(c)];
+            cx = e.cx, cy = e.cy, demi = e.demi;
+        } else {
+            demi = n.demi / 2;
+            cx = n.cx + (q & 1 ? demi : -demi), cy = n.cy + (q & 2 ? demi : -demi);
+        }
+        return contient(cx, cy, demi, a.b.x0, a.b.y0, a.b.x1, a.b.y1) ? q : -1;
     }
     void place(int k, const Entree& a, int profondeur)
     {

@@ -364,6 +364,9 @@ std::string cle_passe(int fen, int vitesse, int m0, const double* cadre, int cou
 // pixel rectangles in the window.
 struct Memo {
     uint64_t version = 0;  // version_elt when taken, 0 for nothing taken
+    // version_propre_elt and the record's fingerprint when taken, for a kind drawn from its own
+    // record alone: after a change of unknown elements it holds while both are the same.
+    uint64_t propre = 0, empreinte = 0;
     int32_t type = 0;      // the element's kind
     uint32_t filtre = 0;   // the window's filter key and view key it was taken under
     uint32_t vue = 0;
@@ -883,6 +886,9 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
         Memo& k = memo.de(e);
         const uint64_t version = version_elt(e);
+        if (k.version != version && k.filtre == memo.filtre && k.empreinte != 0 &&
+            k.propre == version_propre_elt(e) && k.empreinte == empreinte_elt(e))
+            k.version = version;
         if (k.version != version || k.filtre != memo.filtre) {
             if (k.vue_traits != 0)
                 memo.vivants -= k.place;
@@ -890,6 +896,10 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
             k.version = version;
             k.filtre = memo.filtre;
             k.type = l_type(e);
+            if (reprenable(k.type)) {
+                k.propre = version_propre_elt(e);
+                k.empreinte = empreinte_elt(e);
+            }
         }
         const int t = k.type;
         bool choisi = true;

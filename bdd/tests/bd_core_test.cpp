@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "bd_bin.h"
 #include "bd_cpy.h"
 #include "bd_geo.h"
+#include "bd_grp.h"
 #include "bd_glo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
@@ -1701,6 +1703,53 @@ TEST_F(CoreDb, MarksClearedInOneWalkAsOneByOne)
         EXPECT_EQ(generation_elts() > g, attendus > 0);
         recup_bdd_elt(21);
     }
+}
+
+// After a change that may have touched every record, what was taken from one element holds while
+// its own version and its record's fingerprint stay the same: the fingerprint follows a write in
+// place, nested blocks included, and comes back with the bytes; its own version follows the
+// changes said of it and of every element's drawing alone.
+TEST_F(CoreDb, OwnVersionAndFingerprintOfARecord)
+{
+    add_up_to(30);
+    const int n = 20, m = 21;
+    const double p[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(e_tabfca(3, 2, p, n), 1);
+    ASSERT_EQ(e_tabfca(3, 2, p, m), 1);
+    const uint64_t propre = version_propre_elt(n), version = version_elt(n), f = empreinte_elt(n);
+    EXPECT_NE(f, 0u);
+    EXPECT_EQ(empreinte_elt(m), f) << "the same bytes";
+    change_elts();
+    EXPECT_GT(version_elt(n), version);
+    EXPECT_EQ(version_propre_elt(n), propre);
+    EXPECT_EQ(empreinte_elt(n), f);
+    double* fca = nullptr;
+    int32_t nb = 0;
+    ASSERT_TRUE(l_adrfca(3, &nb, &fca, n) && fca && nb == 2);
+    for (int k = 0; k < 6; k++) {
+        SCOPED_TRACE(k);
+        const double a = fca[k];
+        fca[k] = std::nextafter(a, 1e9);
+        EXPECT_NE(empreinte_elt(n), f);
+        fca[k] = a;
+        EXPECT_EQ(empreinte_elt(n), f);
+    }
+    EXPECT_EQ(version_propre_elt(n), propre);
+    // A member list nested in the record.
+    ASSERT_EQ(cre_grp(2, m), 1);
+    const uint64_t g = empreinte_elt(m);
+    EXPECT_NE(g, f);
+    ASSERT_EQ(e_eltgrp(0, n, m), 1);
+    EXPECT_NE(empreinte_elt(m), g);
+    // Said of the element, of another, of every drawing.
+    const uint64_t pm = version_propre_elt(m);
+    change_elt(n);
+    EXPECT_GT(version_propre_elt(n), propre);
+    EXPECT_EQ(version_propre_elt(m), pm);
+    change_dessin_elts();
+    EXPECT_GT(version_propre_elt(m), pm);
+    EXPECT_EQ(empreinte_elt(-1), 0u);
+    EXPECT_EQ(empreinte_elt(dernier_elt() + 1), 0u);
 }
 
 // The types read in one walk follow the table through every kind of change: each time they are

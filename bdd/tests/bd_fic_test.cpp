@@ -70,8 +70,9 @@ class FilesBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(open_db(dir_, "MAXLOC 4000000\nMAXELT 500\nMAXPRO 50\nMAXTRA 50\n"), 0);
+        ASSERT_EQ(open_db(dir_, limits), 0);
     }
+    static constexpr const char* limits = "MAXLOC 4000000\nMAXELT 500\nMAXPRO 50\nMAXTRA 50\n";
     void TearDown() override { ferme_desalloue_bdd(); }
 
     // The bytes that `write` puts into a fresh binary file.
@@ -1058,6 +1059,64 @@ TEST_F(FilesPiece, FailedSaveLeavesTheFormerFileWhole)
     EXPECT_FALSE(std::filesystem::exists(dir_.file(std::string("p.bin") + BIN_SUFFIXE_TEMP)));
     EXPECT_EQ(fic_bin, nullptr);
     EXPECT_EQ(save("absent/p.bin"), FIC_ERR_OUVERTURE);
+}
+
+// With no database open (its opening failed, or it was closed) a save is refused before any file
+// is touched: the former file stays whole and no file is left beside it; a read is refused too.
+// The database opened again saves and reads as before.
+TEST_F(FilesPiece, NoDatabaseOpenRefusesTheSaveAndKeepsTheFile)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    const Bytes before = file_bytes(dir_.file("p.bin"));
+    const auto folder = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = folder();
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        // The allocator opens but the element table does not fit in it.
+        {"failed opening", [&] { ASSERT_NE(open_db(dir_, "MAXLOC 64000\nMAXELT 10000000\n"), 0); }},
+        {"closed", [] { ferme_desalloue_bdd(); }},
+        // A slot this process never opened: its counters are zero, its tables missing.
+        {"never opened",
+         [&] {
+             ASSERT_NE(open_db(dir_, "MAXLOC 64000\nMAXELT 10000000\n"), 0);
+             pos_glo_elt_gen = pos_fin_elt_gen = pos_glo_pro_gen = pos_fin_pro_gen = 0;
+             pos_glo_tra_gen = pos_fin_tra_gen = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ferme_desalloue_bdd();
+        c.close();
+        GLOBALE h{};
+        EXPECT_EQ(ecrit_bdd_bin(dir_.path().c_str(), "p.bin", &h), FIC_ERR_SANS_BDD);
+        EXPECT_EQ(ecrit_bdd_bin(dir_.path().c_str(), "new.bin", &h), FIC_ERR_SANS_BDD);
+        for (auto section : {ecrit_bdd_geo, ecrit_bdd_pro, ecrit_bdd_tra, ecrit_bdd_eta, ecrit_bdd_env}) {
+            int32_t o = 0;
+            EXPECT_EQ(section(&o), FIC_ERR_SANS_BDD);
+            EXPECT_EQ(o, 0);
+        }
+        EXPECT_EQ(fic_bin, nullptr);
+        EXPECT_EQ(file_bytes(dir_.file("p.bin")), before);
+        EXPECT_EQ(folder(), files);
+        int v = 0;
+        EXPECT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "p.bin", 0, &v, &h), FIC_ERR_SANS_BDD);
+        EXPECT_EQ(h.nbt, 0);
+        EXPECT_EQ(fic_bin, nullptr);
+    }
+    ASSERT_EQ(open_db(dir_, limits), 0);
+    ASSERT_EQ(read("p.bin"), 0);
+    EXPECT_GT(find_element("A"), 0);
+    ASSERT_EQ(save("again.bin"), 0);
+    EXPECT_EQ(file_bytes(dir_.file("again.bin")), before);
 }
 
 TEST_F(FilesPiece, AShortWriteAnywhereKeepsTheFormerFile)

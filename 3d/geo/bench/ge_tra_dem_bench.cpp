@@ -1,8 +1,9 @@
 // The redraw of a window of 10,000 to 1,000,000 segments in the program as it starts (its
-// start-up piece, planes, switches and windows), after one segment has changed, after a zoom and
-// after a pan, against a plain client that converts the same doubles to device segments at the
-// window's extent and draws them with one XDrawSegments over the window's image without them.
-// The two are measured in turn and must give the same pixels.
+// start-up piece, planes, switches and windows), after one segment has changed, after every
+// element was marked changed, after a zoom and after a pan, against a plain client that converts
+// the same doubles to device segments at the window's extent and draws them with one
+// XDrawSegments over the window's image without them. The two are measured in turn and must give
+// the same pixels.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -172,6 +173,24 @@ void BM_RedrawAfterAChangeInTheStartedProgram(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * p->n);
 }
 
+// Every element marked changed, as a command that rewrites the table does (a copy, an undo, a
+// read), then the window redrawn.
+void BM_RedrawAfterEveryElementChangedInTheStartedProgram(benchmark::State& state)
+{
+    Segments* p = piece(state);
+    if (!p)
+        return;
+    p->montre(0);
+    std::vector<XSegment> px;
+    auto sujet = [&] {
+        change_elts();
+        redessine_c(p->fen, 1);
+    };
+    gxbench::alterne_images(state, fenetre_x(p->fen), sujet, [&] { p->ancre(0, px); });
+    state.counters["segments"] = double(px.size());
+    state.SetItemsProcessed(state.iterations() * p->n);
+}
+
 // The window's extent changed and the window redrawn: a zoom in and out about its centre, or a
 // pan aside and back.
 void entre_vues(benchmark::State& state, int autre)
@@ -195,6 +214,8 @@ void BM_RedrawAfterAZoomInTheStartedProgram(benchmark::State& state) { entre_vue
 void BM_RedrawAfterAPanInTheStartedProgram(benchmark::State& state) { entre_vues(state, 2); }
 
 BENCHMARK(BM_RedrawAfterAChangeInTheStartedProgram)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_RedrawAfterEveryElementChangedInTheStartedProgram)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Arg(10000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_RedrawAfterAZoomInTheStartedProgram)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Arg(10000)->Arg(100000)->Arg(1000000);

@@ -7,6 +7,7 @@
 
 #include "ba_dra.h"
 #include "ba_trc.h"
+#include "bd_cpy.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
 #include "gr_fon.h"
@@ -358,8 +359,16 @@ protected:
         XSync(peer_, False);
         return grab(fen_);
     }
-    // A redraw that cannot use the kept pass: every element drawn again one by one.
+    // A redraw that cannot use the kept pass nor anything taken from an element: every element
+    // drawn again one by one.
     std::vector<unsigned long> sans_garde()
+    {
+        change_dessin_elts();
+        change_elts();
+        return redessine();
+    }
+    // Every element's record said changed, as after a load or a compaction.
+    std::vector<unsigned long> apres_changement()
     {
         change_elts();
         return redessine();
@@ -433,9 +442,10 @@ TEST_F(KeptPass, AWriteInPlaceShowsOnceTheElementsAreSaidToHaveChanged)
     ASSERT_TRUE(l_adrfca(3, &nb, &fca, s1_) && fca);
     fca[4] += 150;
     EXPECT_EQ(redessine(), avant);
-    const auto apres = sans_garde();
+    const auto apres = apres_changement();
     EXPECT_NE(apres, avant);
     EXPECT_EQ(redessine(), apres);
+    EXPECT_EQ(sans_garde(), apres);
 }
 
 // The search rectangles of every element in the window, with their flag, as the search reads them.
@@ -515,6 +525,62 @@ TEST_F(KeptPass, ARedrawAfterAChangeAZoomOrAPanIsARedrawFromScratch)
         EXPECT_EQ(rectangles(fen_), boites) << "the rectangles of a redraw from scratch";
     }
     screenshot("redraw_after_change_zoom_pan");
+}
+
+// After a change that may have touched every record (nothing said which), the redraw draws
+// what the records hold: the pixels and the search rectangles of a redraw from scratch, whether
+// no record changed, some were written in place, or the numbers moved along the table.
+TEST_F(KeptPass, AfterAChangeOfUnknownRecordsWhatTheyHoldIsDrawn)
+{
+    std::mt19937 hasard(11);
+    std::uniform_real_distribution<double> x(-50, 1050), y(-50, 450);
+    std::vector<int> segs;
+    for (int i = 0; i < 300; i++) {
+        const double x0 = x(hasard), y0 = y(hasard);
+        segs.push_back(segment(x0, y0, x0 + (x(hasard) - 500) / 8, y0 + (y(hasard) - 200) / 8, 1 + i % 7));
+    }
+    const int arc = element(3, {640, 300, 0, 600, 340, 0, 600, 300, 0}, 5);
+    const int point = element(1, {700, 120, 0}, 6);
+    traite_bdd_dra(0, dernier_elt());
+    setscale(0, 1000, 0, 400);
+    const auto en_place = [](int e, double dx, double dy) {
+        double* fca = nullptr;
+        int32_t nb = 0;
+        ASSERT_TRUE(l_adrfca(3, &nb, &fca, e) && fca && nb >= 1);
+        fca[0] += dx;
+        fca[1] += dy;
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void()> change;
+        bool se_voit;
+    } cas[] = {
+        {"no record written", [] {}, false},
+        {"segments written in place", [&] { for (int i = 0; i < 300; i += 37) en_place(segs[size_t(i)], 15, -10); }, true},
+        {"the arc and the point written in place", [&] { en_place(arc, 0, 20); en_place(point, 30, 0); }, true},
+        // The same segments under other numbers.
+        {"an element moved along the table", [&] { ASSERT_EQ(deplace_elt(segs[5], segs[200]), 1); }, false},
+        {"segments deleted and the table compacted",
+         [&] {
+             for (int i = 0; i < 300; i += 29) sup_bdd_elt(segs[size_t(i)]);
+             ASSERT_EQ(compact_elt(), 1);
+         },
+         true},
+        {"no record written again", [] {}, false},
+    };
+    redessine();
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        const auto avant = redessine();
+        select_fenetre(fen_);
+        k.change();
+        const auto apres = apres_changement();
+        const auto boites = rectangles(fen_);
+        EXPECT_EQ(apres != avant, k.se_voit);
+        EXPECT_EQ(redessine(), apres) << "sent again";
+        EXPECT_EQ(sans_garde(), apres) << "the pixels of a redraw from scratch";
+        EXPECT_EQ(rectangles(fen_), boites) << "the rectangles of a redraw from scratch";
+    }
 }
 
 // A pass drawn on the plotter, or for one colour, or stopped, is not what the screen's next

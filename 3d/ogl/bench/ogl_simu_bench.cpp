@@ -1,5 +1,6 @@
 // Milling simulation steps: seven objects drawn from their display lists under the step
-// matrices, against the same objects composed and drawn at every step; the last pictures equal.
+// matrices, against the same objects composed and drawn at every step, in turn in one run; the
+// last pictures equal.
 #include "gx_bench.h"
 
 #include "ba_sta.h"
@@ -159,9 +160,32 @@ void pas_recompose(int pas)
     auxSwapBuffers(TK_FEN_OGL);
 }
 
-std::vector<unsigned long> derniere_simulation;
 int nb_swaps = 0;
-double temps_listes = 0;
+
+// The NB_PAS steps through the module's entry, each drawn: whether every one drew.
+bool pas_listes()
+{
+    const int swaps = nb_swaps;
+    int echecs = 0;
+    for (int i = 0; i < NB_PAS; i++) {
+        ogl_simu.step = 0;  // every step draws
+        echecs += pas_simulation(i) != 0;
+    }
+    glFinish();
+    return echecs == 0 && nb_swaps - swaps == NB_PAS;
+}
+
+// The picture shows the seven objects in their colours over the background.
+bool montre_les_objets(const std::vector<unsigned long>& im)
+{
+    const std::set<unsigned long> couleurs(im.begin(), im.end());
+    return couleurs.size() >= NB_OBJETS + 1;
+}
+
+double secondes(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 void BM_MillingSteps7Objects(benchmark::State& state)
 {
@@ -169,57 +193,57 @@ void BM_MillingSteps7Objects(benchmark::State& state)
         state.SkipWithError("no simulation");
         return;
     }
-    int pas = 0, echecs = 0;
-    const int swaps = nb_swaps;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < NB_PAS; i++) {
-            ogl_simu.step = 0;  // every step draws
-            echecs += pas_simulation(i) != 0;
+        if (!pas_listes()) {
+            state.SkipWithError("the simulation did not draw every step");
+            return;
         }
-        glFinish();
-        temps_listes += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        pas += NB_PAS;
     }
-    temps_listes /= static_cast<double>(state.iterations());
-    if (echecs || nb_swaps - swaps != pas) {
-        state.SkipWithError("the simulation did not draw every step");
-        return;
-    }
-    derniere_simulation = image();
-    // The picture shows the seven objects in their colours over the background.
-    const std::set<unsigned long> couleurs(derniere_simulation.begin(), derniere_simulation.end());
-    if (couleurs.size() < NB_OBJETS + 1) {
-        derniere_simulation.clear();
+    if (!montre_les_objets(image())) {
         state.SkipWithError("the picture does not show the objects");
         return;
     }
-    state.counters["steps"] = pas;
+    state.counters["steps"] = double(state.iterations() * NB_PAS);
 }
 BENCHMARK(BM_MillingSteps7Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Both in turn in the same run, each round the simulation's steps from its display lists, then
+// the same steps recomposed; the last pictures of the two equal.
 void BM_MillingStepsRecomposed(benchmark::State& state)
 {
-    if (!scene().ok || derniere_simulation.empty()) {
-        state.SkipWithError("no simulation picture");
+    if (!scene().ok) {
+        state.SkipWithError("no simulation");
         return;
     }
-    auxSetContexteCourant(TK_FEN_OGL);
-    double temps = 0;
+    double listes = 0, recompose = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        auto t0 = std::chrono::steady_clock::now();
+        if (!pas_listes()) {
+            state.SkipWithError("the simulation did not draw every step");
+            return;
+        }
+        listes += secondes(t0);
+        const std::vector<unsigned long> simulation = image();
+        if (!montre_les_objets(simulation)) {
+            state.SkipWithError("the picture does not show the objects");
+            return;
+        }
+        auxSetContexteCourant(TK_FEN_OGL);
+        t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < NB_PAS; i++)
             pas_recompose(i);
         glFinish();
-        temps += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        recompose += secondes(t0);
+        if (image() != simulation) {
+            state.SkipWithError("the recomposed picture differs from the simulation's");
+            return;
+        }
     }
-    temps /= static_cast<double>(state.iterations());
-    if (image() != derniere_simulation) {
-        state.SkipWithError("the recomposed picture differs from the simulation's");
-        return;
-    }
-    state.counters["lists_over_recomposed"] = temps_listes / temps;
-    if (temps_listes > 1.1 * temps)
+    const double n = double(state.iterations());
+    state.counters["lists_ms"] = 1e3 * listes / n;
+    state.counters["recomposed_ms"] = 1e3 * recompose / n;
+    state.counters["lists_over_recomposed"] = listes / recompose;
+    if (listes > 1.1 * recompose)
         state.SkipWithError("the display lists are slower than recomposing");
 }
 BENCHMARK(BM_MillingStepsRecomposed)->Unit(benchmark::kMillisecond)->Iterations(5);
