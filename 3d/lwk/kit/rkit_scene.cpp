@@ -1457,26 +1457,16 @@ LiStatus LiExecute(int32_t code)
         });
     } else {
         // Workers cast the bands in order, ahead of the driver; the command thread waits for
-        // each row it sends. A stopped image stops the workers at their next band.
-        std::unique_ptr<uint8_t[]> ready(new uint8_t[size_t(h)]());
+        // each band whose rows it sends. A stopped image stops the workers at their next band.
         const int32_t bands = (h + tile_side - 1) / tile_side;
+        std::unique_ptr<std::atomic<uint8_t>[]> done(new std::atomic<uint8_t>[size_t(bands)]());
         std::atomic<int32_t> next{0};
         std::atomic<bool> stop{false};
-        std::mutex m;
-        std::condition_variable cv;
-        int32_t wanted = -1; // the row the command thread waits for
         auto work = [&] {
             for (int32_t b = next++; b < bands && !stop; b = next++) {
                 band(b);
-                const int32_t y0 = tile_side * b, y1 = std::min(h, y0 + tile_side);
-                bool wake;
-                {
-                    std::lock_guard<std::mutex> l(m);
-                    std::fill(&ready[size_t(y0)], &ready[size_t(y1)], uint8_t(1));
-                    wake = wanted >= y0 && wanted < y1;
-                }
-                if (wake)
-                    cv.notify_one(); // only the command thread waits
+                done[size_t(b)].store(1, std::memory_order_release);
+                done[size_t(b)].notify_one(); // only the command thread waits
             }
         };
         const std::function<void()> task = work;
@@ -1486,9 +1476,7 @@ LiStatus LiExecute(int32_t code)
         for (int32_t t = 0; !kept && t < n; t++)
             own.emplace_back(work);
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
-            std::unique_lock<std::mutex> l(m);
-            wanted = y;
-            cv.wait(l, [&] { return ready[size_t(y)] != 0; });
+            done[size_t(y / tile_side)].wait(0, std::memory_order_acquire);
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
         stop = true;
