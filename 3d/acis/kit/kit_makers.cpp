@@ -179,7 +179,13 @@ TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
 class TopOfItsOwn {
   public:
     // The bottom as the solid holds it.
-    explicit TopOfItsOwn(const TopoDS_Shape& bottom) { note_bottom(bottom); }
+    explicit TopOfItsOwn(const TopoDS_Shape& bottom) {
+        note_bottom(bottom);
+        // The top's copies are the bottom's shapes; the prism's new shapes are as many again
+        // and the edges between the two.
+        copies_.reserve(bottom_.size());
+        seen_.reserve(2 * bottom_.size());
+    }
 
     void apply(const TopoDS_Shape& solid) {
         seen_.insert(solid.TShape().get());
@@ -291,10 +297,14 @@ double area(const TopoDS_Shape& s) {
 
 // The edge's curve is a straight line: the edge is the segment between its vertices.
 bool straight(const TopoDS_Edge& e) {
+    TopLoc_Location at;
     double first = 0, last = 0;
-    Handle(Geom_Curve) c = BRep_Tool::Curve(e, first, last);
-    if (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c); !t.IsNull()) c = t->BasisCurve();
-    return !c.IsNull() && !Handle(Geom_Line)::DownCast(c).IsNull() && !BRep_Tool::Degenerated(e);
+    const Handle(Geom_Curve)& c = BRep_Tool::Curve(e, at, first, last);
+    if (c.IsNull() || BRep_Tool::Degenerated(e)) return false;
+    const Geom_Curve* basis = c.get();
+    if (basis->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+        basis = static_cast<const Geom_TrimmedCurve*>(basis)->BasisCurve().get();
+    return basis->DynamicType() == STANDARD_TYPE(Geom_Line);
 }
 
 // The area of a face on a plane of unit normal n. Bounded by straight edges only, its loops
@@ -306,7 +316,8 @@ double plane_area(const TopoDS_Face& f, const gp_Dir& n) {
         const TopoDS_Edge& e = TopoDS::Edge(x.Current());
         const TopAbs_Orientation o = e.Orientation();
         if ((o != TopAbs_FORWARD && o != TopAbs_REVERSED) || !straight(e)) return area(f);
-        const TopoDS_Vertex a = TopExp::FirstVertex(e, Standard_True), b = TopExp::LastVertex(e, Standard_True);
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(e, a, b, Standard_True);
         if (a.IsNull() || b.IsNull()) return area(f);
         twice += BRep_Tool::Pnt(a).XYZ().Crossed(BRep_Tool::Pnt(b).XYZ());
     }
@@ -316,10 +327,8 @@ double plane_area(const TopoDS_Face& f, const gp_Dir& n) {
 // Every vertex of the face's prism along v within the range the kernel builds on: the
 // prism's vertices are the face's and the face's moved by v.
 bool prism_within_range(const TopoDS_Shape& face, const gp_Vec& v) {
-    TopTools_IndexedMapOfShape vertices;
-    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
-    for (int i = 1; i <= vertices.Extent(); ++i) {
-        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(i)));
+    for (TopExp_Explorer x(face, TopAbs_VERTEX); x.More(); x.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(x.Current()));
         const gp_Pnt q(p.X() + v.X(), p.Y() + v.Y(), p.Z() + v.Z());
         for (const gp_Pnt& r : {p, q})
             if (!in_range(r.X()) || !in_range(r.Y()) || !in_range(r.Z())) return false;

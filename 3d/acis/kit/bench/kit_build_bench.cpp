@@ -1,5 +1,6 @@
 // The build group: bodies built entity by entity, the face sweep and the spline conversion,
-// each by the kit and by the same kernel work on the same input: kit/build-<case>/layer, /occt.
+// each by the kit and by the same kernel work on the same input: kit/build-<case>/layer, /occt;
+// the sweep also in alternating rounds of both.
 #include "kit_plate.h"
 #include "internal/kit_geom.h"
 
@@ -19,7 +20,10 @@
 #include <TopoDS_Wire.hxx>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -158,6 +162,53 @@ void BM_SweepOcct(benchmark::State& state) {
     }
 }
 
+// The median of some values.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The kit's sweep and the kernel's prism of the same 1,000-gon in alternating rounds, so that
+// both meet the same load of the machine: each iteration one of each, each checked by its
+// volume. Counters: the medians of the rounds' times (layer_ms, occt_ms) and of their ratios.
+void BM_SweepAlternating(benchmark::State& state) {
+    api_start_modeller(0);
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    const double want = 500 * 100 * std::sin(2 * M_PI / 1000);
+    std::vector<double> layer_ms, occt_ms, ratio;
+    for (auto _ : state) {
+        std::vector<EDGE*> e(1000);
+        for (int i = 0; i < 1000; ++i) api_curve_line(gon(i), gon((i + 1) % 1000), e[i]);
+        BODY* body = nullptr;
+        api_make_ewire(1000, e.data(), body);
+        ENTITY_LIST faces;
+        api_cover_wires(body, NULL_REF, faces);
+        BRepBuilderAPI_MakePolygon poly;
+        for (int i = 0; i < 1000; ++i) poly.Add(kit::to_pnt(gon(i)));
+        poly.Close();
+        TopoDS_Face face = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+        const clock::time_point a = clock::now();
+        const bool swept = api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, vector(0, 0, 5)).ok();
+        const clock::time_point b = clock::now();
+        TopoDS_Shape s;
+        {
+            BRepPrimAPI_MakePrism prism(face, gp_Vec(0, 0, 5));
+            s = prism.Shape();
+        }
+        const clock::time_point c = clock::now();
+        layer_ms.push_back(ms(a, b)), occt_ms.push_back(ms(b, c)), ratio.push_back(layer_ms.back() / occt_ms.back());
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(s, g);
+        if (!swept || std::abs(volume_of(body) / 5 - want) > 1e-6 || std::abs(std::abs(g.Mass()) / 5 - want) > 1e-6)
+            state.SkipWithError("wrong sweep");
+        api_delent(body);
+    }
+    state.counters["layer_ms"] = median(layer_ms);
+    state.counters["occt_ms"] = median(occt_ms);
+    state.counters["ratio"] = median(ratio);
+}
+
 void BM_ConvertLayer(benchmark::State& state) {
     api_start_modeller(0);
     BODY* body = kit::make_registered_body(plate());
@@ -188,5 +239,6 @@ BENCHMARK(BM_CubesLayer)->Name("kit/build-cubes/layer")->Unit(benchmark::kMillis
 BENCHMARK(BM_CubesOcct)->Name("kit/build-cubes/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SweepLayer)->Name("kit/build-sweep/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SweepOcct)->Name("kit/build-sweep/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SweepAlternating)->Name("kit/build-sweep/alternating")->Iterations(61)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLayer)->Name("kit/build-convert/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ConvertOcct)->Name("kit/build-convert/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
