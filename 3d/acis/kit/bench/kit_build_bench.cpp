@@ -125,18 +125,33 @@ void BM_CubesOcct(benchmark::State& state) {
 // A 1,000-gon of radius 10.
 position gon(int i) { return position(10 * std::cos(2 * M_PI * i / 1000), 10 * std::sin(2 * M_PI * i / 1000), 0); }
 
+// The 1,000-gon's face, covered by the kit in a sheet of its own, the body's.
+FACE* kit_gon(BODY*& body) {
+    std::vector<EDGE*> e(1000);
+    for (int i = 0; i < 1000; ++i) api_curve_line(gon(i), gon((i + 1) % 1000), e[i]);
+    body = nullptr;
+    api_make_ewire(1000, e.data(), body);
+    ENTITY_LIST faces;
+    api_cover_wires(body, NULL_REF, faces);
+    return static_cast<FACE*>(faces[0]);
+}
+
+// The 1,000-gon's face as the kernel makes it.
+TopoDS_Face occt_gon() {
+    BRepBuilderAPI_MakePolygon poly;
+    for (int i = 0; i < 1000; ++i) poly.Add(kit::to_pnt(gon(i)));
+    poly.Close();
+    return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+}
+
 void BM_SweepLayer(benchmark::State& state) {
     api_start_modeller(0);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<EDGE*> e(1000);
-        for (int i = 0; i < 1000; ++i) api_curve_line(gon(i), gon((i + 1) % 1000), e[i]);
         BODY* body = nullptr;
-        api_make_ewire(1000, e.data(), body);
-        ENTITY_LIST faces;
-        api_cover_wires(body, NULL_REF, faces);
+        FACE* face = kit_gon(body);
         state.ResumeTiming();
-        if (!api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, vector(0, 0, 5)).ok()) state.SkipWithError("sweep failed");
+        if (!api_rsw_face_vec(face, 1, vector(0, 0, 5)).ok()) state.SkipWithError("sweep failed");
         state.PauseTiming();
         if (std::abs(volume_of(body) / 5 - 500 * 100 * std::sin(2 * M_PI / 1000)) > 1e-6) state.SkipWithError("wrong sweep");
         api_delent(body);
@@ -147,10 +162,7 @@ void BM_SweepLayer(benchmark::State& state) {
 void BM_SweepOcct(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        BRepBuilderAPI_MakePolygon poly;
-        for (int i = 0; i < 1000; ++i) poly.Add(kit::to_pnt(gon(i)));
-        poly.Close();
-        TopoDS_Face face = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+        TopoDS_Face face = occt_gon();
         state.ResumeTiming();
         BRepPrimAPI_MakePrism prism(face, gp_Vec(0, 0, 5));
         TopoDS_Shape s = prism.Shape();
@@ -178,18 +190,11 @@ void BM_SweepAlternating(benchmark::State& state) {
     const double want = 500 * 100 * std::sin(2 * M_PI / 1000);
     std::vector<double> layer_ms, occt_ms, ratio;
     for (auto _ : state) {
-        std::vector<EDGE*> e(1000);
-        for (int i = 0; i < 1000; ++i) api_curve_line(gon(i), gon((i + 1) % 1000), e[i]);
         BODY* body = nullptr;
-        api_make_ewire(1000, e.data(), body);
-        ENTITY_LIST faces;
-        api_cover_wires(body, NULL_REF, faces);
-        BRepBuilderAPI_MakePolygon poly;
-        for (int i = 0; i < 1000; ++i) poly.Add(kit::to_pnt(gon(i)));
-        poly.Close();
-        TopoDS_Face face = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+        FACE* kit_face = kit_gon(body);
+        const TopoDS_Face face = occt_gon();
         const clock::time_point a = clock::now();
-        const bool swept = api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, vector(0, 0, 5)).ok();
+        const bool swept = api_rsw_face_vec(kit_face, 1, vector(0, 0, 5)).ok();
         const clock::time_point b = clock::now();
         TopoDS_Shape s;
         {

@@ -845,7 +845,10 @@ TEST_F(Scene, OneSidedPolygonsAreNotSeenFromBehind)
     EXPECT_EQ(code_of(at(20, 20)), 0x00FF00u);
 }
 
-// Every pixel's hit against Embree's own caster on the same random triangles and rays.
+// Every pixel's hit against Embree's own caster on the same random triangles and rays, each
+// cast alone from the view's definition: in images of sides that are and are not multiples of
+// the rays' tiles, in both kinds of view, on one thread and on three. The lit and sampled codes
+// give the same image on any number of threads.
 TEST_F(Scene, EveryHitIsEmbreesHit)
 {
     std::mt19937 g(5);
@@ -858,79 +861,6 @@ TEST_F(Scene, EveryHitIsEmbreesHit)
         std::vector<V3> t(3);
         for (auto& q : t)
             q = {c[0] + 0.4 * u(g), c[1] + 0.4 * u(g), c[2] + 0.4 * u(g)};
-        const LiPrimitive p = polygon(t);
-        ASSERT_NE(p, 0u);
-        paint(p, code_colour(uint32_t(i + 1)));
-        prims.push_back(p);
-        for (auto& q : t)
-            vf.insert(vf.end(), {float(q[0]), float(q[1]), float(q[2])});
-    }
-    scene(prims);
-    const int32_t w = 200, h = 150;
-    const V3 eye = {7, -6, 5};
-    look(eye, {0, 0, 0}, {0, 0, 1}, LI_VIEW_PERSPECTIVE, 45, w, h);
-    ASSERT_EQ(LiViewSetClipping(0, 0.1, 100), LI_STATUS_OK);
-    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
-
-    RTCDevice dev = rtcNewDevice("threads=1");
-    RTCScene sc = rtcNewScene(dev);
-    RTCGeometry geo = rtcNewGeometry(dev, RTC_GEOMETRY_TYPE_TRIANGLE);
-    float* v = static_cast<float*>(rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, vf.size() / 3));
-    std::copy(vf.begin(), vf.end(), v);
-    uint32_t* ix = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, nt));
-    for (uint32_t i = 0; i < 3 * uint32_t(nt); i++)
-        ix[i] = i;
-    rtcCommitGeometry(geo);
-    rtcAttachGeometry(sc, geo);
-    rtcReleaseGeometry(geo);
-    rtcCommitScene(sc);
-    // The camera from its definition: forward, right = forward x up, up square to both.
-    V3 f = {-eye[0], -eye[1], -eye[2]};
-    const double lf = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    for (auto& q : f)
-        q /= lf;
-    V3 r = {f[1], -f[0], 0};
-    const double lr = std::hypot(r[0], r[1]);
-    r[0] /= lr, r[1] /= lr;
-    const V3 up = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-    const double k = 2 * std::tan(45 * pi / 360) / h;
-    int differ = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const double sx = (x + 0.5 - w / 2.0) * k, sy = (h / 2.0 - y - 0.5) * k;
-            RTCIntersectContext ctx;
-            rtcInitIntersectContext(&ctx);
-            RTCRayHit rh{};
-            rh.ray.org_x = float(eye[0]), rh.ray.org_y = float(eye[1]), rh.ray.org_z = float(eye[2]);
-            rh.ray.dir_x = float(f[0] + r[0] * sx + up[0] * sy);
-            rh.ray.dir_y = float(f[1] + r[1] * sx + up[1] * sy);
-            rh.ray.dir_z = float(f[2] + r[2] * sx + up[2] * sy);
-            rh.ray.tnear = 0.1f, rh.ray.tfar = 100.0f, rh.ray.mask = 0xFFFFFFFF;
-            rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(sc, &ctx, &rh);
-            const uint32_t want = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
-            differ += code_of(at(x, y)) != want;
-        }
-    rtcReleaseScene(sc);
-    rtcReleaseDevice(dev);
-    EXPECT_LE(differ, w * h / 1000);
-}
-
-// An image whose sides are no multiple of the rays' tiles, in both kinds of view, on one thread
-// and on three: every pixel's hit is the one rtcIntersect1 gives its own ray, from the view's
-// definition; the lit and sampled codes give the same image on any number of threads.
-TEST_F(Scene, TiledRaysGiveEveryPixelItsOwnHit)
-{
-    std::mt19937 g(11);
-    std::uniform_real_distribution<double> u(-1, 1);
-    const int nt = 2000;
-    std::vector<float> vf;
-    std::vector<LiPrimitive> prims;
-    for (int i = 0; i < nt; i++) {
-        const V3 c = {3 * u(g), 3 * u(g), 3 * u(g)};
-        std::vector<V3> t(3);
-        for (auto& q : t)
-            q = {c[0] + 0.5 * u(g), c[1] + 0.5 * u(g), c[2] + 0.5 * u(g)};
         const LiPrimitive p = polygon(t);
         ASSERT_NE(p, 0u);
         paint(p, code_colour(uint32_t(i + 1)));
@@ -972,7 +902,7 @@ TEST_F(Scene, TiledRaysGiveEveryPixelItsOwnHit)
     struct Size {
         int32_t w, h;
     };
-    for (const Size size : {Size{203, 97}, Size{6, 5}, Size{1, 3}})
+    for (const Size size : {Size{200, 150}, Size{203, 97}, Size{6, 5}, Size{1, 3}})
         for (int32_t kind : {LI_VIEW_PERSPECTIVE, LI_VIEW_PARALLEL}) {
             const int32_t w = size.w, h = size.h;
             const double extent = kind == LI_VIEW_PARALLEL ? 9 : 45;
