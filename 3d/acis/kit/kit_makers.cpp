@@ -25,6 +25,8 @@
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
@@ -106,16 +108,6 @@ bool in_range(const position& p) { return in_range(p.x()) && in_range(p.y()) && 
 // A shape the kit made from outside data goes out only when the kernel's analyser takes it.
 bool checks(const TopoDS_Shape& s) { return !s.IsNull() && BRepCheck_Analyzer(s).IsValid(); }
 
-// Every vertex of the shape within the range the kernel builds on.
-bool within_range(const TopoDS_Shape& s)
-{
-    for (TopExp_Explorer v(s, TopAbs_VERTEX); v.More(); v.Next()) {
-        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
-        if (!in_range(p.X()) || !in_range(p.Y()) || !in_range(p.Z())) return false;
-    }
-    return true;
-}
-
 // The points span no area: all within resabs of the line through the first point and the one
 // farthest from it.
 bool collinear(const std::vector<gp_Pnt>& p)
@@ -187,7 +179,13 @@ TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
 class TopOfItsOwn {
   public:
     // The bottom as the solid holds it.
-    explicit TopOfItsOwn(const TopoDS_Shape& bottom) { note_bottom(bottom); }
+    explicit TopOfItsOwn(const TopoDS_Shape& bottom) {
+        note_bottom(bottom);
+        // The top's copies are the bottom's shapes; the prism's new shapes are as many again
+        // and the edges between the two.
+        copies_.reserve(bottom_.size());
+        seen_.reserve(2 * bottom_.size());
+    }
 
     void apply(const TopoDS_Shape& solid) {
         seen_.insert(solid.TShape().get());
@@ -217,7 +215,7 @@ class TopOfItsOwn {
     const TopoDS_Shape& copy_of(const TopoDS_Shape& s) {
         auto found = copies_.find(s.TShape().get());
         if (found != copies_.end()) return found->second;
-        TopoDS_Shape base = s.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+        const TopoDS_Shape base = placed(s, TopLoc_Location(), TopAbs_FORWARD);
         TopoDS_Shape c = base.EmptyCopied();
         for (TopoDS_Iterator k(base, Standard_False, Standard_False); k.More(); k.Next()) {
             const TopoDS_Shape& child = k.Value();
@@ -231,8 +229,14 @@ class TopOfItsOwn {
         return copies_.emplace(s.TShape().get(), c).first->second;
     }
 
+    static TopoDS_Shape placed(const TopoDS_Shape& s, const TopLoc_Location& at, TopAbs_Orientation o) {
+        TopoDS_Shape out = s;
+        out.Location(at);
+        out.Orientation(o);
+        return out;
+    }
     static TopoDS_Shape placed(const TopoDS_Shape& copy, const TopoDS_Shape& as) {
-        return copy.Located(as.Location()).Oriented(as.Orientation());
+        return placed(copy, as.Location(), as.Orientation());
     }
 
     // Only the prism's new shapes are walked and changed: the bottom's are the swept face's.
@@ -250,14 +254,18 @@ class TopOfItsOwn {
     // From its first top use on, the parent's children are taken off and put back changed,
     // so that their order stays.
     void replace_top_uses(const TopoDS_Shape& parent) {
-        TopoDS_Shape p = parent.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+        TopoDS_Shape p = placed(parent, TopLoc_Location(), TopAbs_FORWARD);
         old_.clear();
         now_.clear();
         bool of_bottom = false, from_here = false;
-        TopoDS_Iterator held(parent);
-        for (TopoDS_Iterator k(p, Standard_False, Standard_False); k.More(); k.Next(), held.Next()) {
+        // A parent in place holds its children where the solid does.
+        const bool in_place = parent.Location().IsIdentity();
+        TopoDS_Iterator held;
+        if (!in_place) held.Initialize(parent);
+        for (TopoDS_Iterator k(p, Standard_False, Standard_False); k.More(); k.Next()) {
             const TopoDS_Shape& child = k.Value();
-            bool top = is_top(held.Value(), of_bottom);
+            bool top = is_top(in_place ? child : held.Value(), of_bottom);
+            if (!in_place) held.Next();
             from_here = from_here || top;
             if (!from_here) continue;
             old_.push_back(child);
@@ -285,6 +293,47 @@ double area(const TopoDS_Shape& s) {
     GProp_GProps g;
     BRepGProp::SurfaceProperties(s, g);
     return g.Mass();
+}
+
+// The edge's curve is a straight line: the edge is the segment between its vertices.
+bool straight(const TopoDS_Edge& e) {
+    TopLoc_Location at;
+    double first = 0, last = 0;
+    const Handle(Geom_Curve)& c = BRep_Tool::Curve(e, at, first, last);
+    if (c.IsNull() || BRep_Tool::Degenerated(e)) return false;
+    const Geom_Curve* basis = c.get();
+    if (basis->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+        basis = static_cast<const Geom_TrimmedCurve*>(basis)->BasisCurve().get();
+    return basis->DynamicType() == STANDARD_TYPE(Geom_Line);
+}
+
+// The area of a face on a plane of unit normal n. Bounded by straight edges only, its loops
+// are polygons: each edge, as the face uses it, adds its share of the shoelace sum (outer loop
+// and holes run opposite ways round n). Any other face is integrated.
+double plane_area(const TopoDS_Face& f, const gp_Dir& n) {
+    gp_XYZ twice(0, 0, 0);
+    for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        const TopAbs_Orientation o = e.Orientation();
+        if ((o != TopAbs_FORWARD && o != TopAbs_REVERSED) || !straight(e)) return area(f);
+        TopoDS_Vertex a, b;
+        TopExp::Vertices(e, a, b, Standard_True);
+        if (a.IsNull() || b.IsNull()) return area(f);
+        twice += BRep_Tool::Pnt(a).XYZ().Crossed(BRep_Tool::Pnt(b).XYZ());
+    }
+    return std::fabs(twice.Dot(n.XYZ())) / 2;
+}
+
+// Every vertex of the face's prism along v within the range the kernel builds on: the
+// prism's vertices are the face's and the face's moved by v.
+bool prism_within_range(const TopoDS_Shape& face, const gp_Vec& v) {
+    for (TopExp_Explorer x(face, TopAbs_VERTEX); x.More(); x.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(x.Current()));
+        const gp_Pnt q(p.X() + v.X(), p.Y() + v.Y(), p.Z() + v.Z());
+        for (const gp_Pnt& r : {p, q})
+            if (!in_range(r.X()) || !in_range(r.Y()) || !in_range(r.Z())) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -628,9 +677,10 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept)));
         const bool planar = !plane.IsNull();
         // A plane face's prism holds its area times the direction's height over the plane.
+        const gp_Vec along(direction.x(), direction.y(), direction.z());
         const double swept_volume =
-            planar ? area(swept) * std::fabs(gp_Vec(direction.x(), direction.y(), direction.z())
-                                                   .Dot(gp_Vec(plane->Pln().Axis().Direction())))
+            planar ? plane_area(TopoDS::Face(swept), plane->Pln().Axis().Direction()) *
+                         std::fabs(along.Dot(gp_Vec(plane->Pln().Axis().Direction())))
                    : volume(solid);
         if (!planar && swept_volume < 0) solid.Reverse();
         if (!(std::fabs(swept_volume) > resabs * resabs * resabs))
@@ -639,7 +689,7 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         // finite direction out of its plane and one ruled face an edge: it is as sound as the
         // face while it stays within the range the kernel builds on. The analyser would cost
         // the square of its edges.
-        if (!within_range(solid)) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
+        if (!prism_within_range(swept, along)) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
         // The face's lump gives way to the solid and the rest of its faces; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
         for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {

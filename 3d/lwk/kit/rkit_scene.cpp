@@ -35,12 +35,13 @@ namespace {
 // rest of its look (its finish) among the distinct finishes, which most materials share.
 struct Looks {
     std::vector<double> colours;     // 3 a material
+    std::vector<uint8_t> levels;     // the colours' levels, 3 a material
     std::vector<rkit::Look> finishes; // their colours unused
     std::vector<uint32_t> finish_of; // a material's finish; empty when there is one
     void clear()
     {
-        colours.clear(), finishes.clear(), finish_of.clear();
-        colours.shrink_to_fit(), finish_of.shrink_to_fit();
+        colours.clear(), levels.clear(), finishes.clear(), finish_of.clear();
+        colours.shrink_to_fit(), levels.shrink_to_fit(), finish_of.shrink_to_fit();
     }
     // The look of material m.
     rkit::Look operator[](size_t m) const
@@ -366,6 +367,16 @@ std::array<uint64_t, 11> finish_key(const rkit::Look& k)
     return key;
 }
 
+// A channel of 0 to 1 as a level, rounded half away from zero and clamped; the fraction is
+// exact, so the level is the one std::round gives, without its call.
+uint8_t byte(double v)
+{
+    double q = v * 255;
+    q = q >= 0.5 ? (q < 255 ? q : 255) : 0;
+    const int i = int(q);
+    return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
+}
+
 // The looks and, when the image shows them, the textures of the scene brought up to date: the
 // primitives' materials are read again only after an assignment changed, the looks of the
 // materials only after a shader or a material changed, and the textures after either.
@@ -403,11 +414,14 @@ void shade_scene(int32_t code)
         // White and opaque without a material.
         r.looks.clear();
         r.looks.colours.resize(3 * r.materials.size());
+        r.looks.levels.resize(3 * r.materials.size());
         std::vector<uint32_t> finish_of(r.materials.size());
         std::map<std::array<uint64_t, 11>, uint32_t> finishes;
         for (size_t i = 0; i < r.materials.size(); i++) {
             const rkit::Look look = rkit::look_of(r.materials[i]);
             std::memcpy(&r.looks.colours[3 * i], look.colour, sizeof look.colour);
+            for (int c = 0; c < 3; c++)
+                r.looks.levels[3 * i + size_t(c)] = byte(look.colour[c]);
             const auto [at, added] = finishes.emplace(finish_key(look), uint32_t(finishes.size()));
             if (added)
                 r.looks.finishes.push_back(look);
@@ -424,16 +438,6 @@ void shade_scene(int32_t code)
     r.shaded = true;
     r.shading = k.shading;
     r.assignment = k.assignment;
-}
-
-// A channel of 0 to 1 as a level, rounded half away from zero and clamped; the fraction is
-// exact, so the level is the one std::round gives, without its call.
-uint8_t byte(double v)
-{
-    double q = v * 255;
-    q = q >= 0.5 ? (q < 255 ? q : 255) : 0;
-    const int i = int(q);
-    return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
 }
 
 // The levels of n channels, as byte gives each: four at a time in SSE2 registers (the same
@@ -867,59 +871,134 @@ struct Primary {
     float o[3], d[3], far;
 };
 
-// The primary rays of pixels x0 .. x0 + lanes - 1 (at most 8) of a row's sample k of n, one
-// packet; one-sided primitives seen from behind passed.
-void cast_packet(const Job& job, int32_t y, int k, int n, int32_t x0, int lanes, Primary* out)
+// Primary rays go in tiles of 4 x 4 pixels, one packet of 16 each, lane i at column i % 4 and
+// row i / 4 of its tile: neighbours in both directions meet the same nodes of the scene.
+constexpr int tile_side = 4, tile_lanes = tile_side * tile_side;
+
+// A tile's packet: its lanes in the image (valid), their rays and first hits. What is the same
+// for every ray of a camera is set once for a row of tiles: a cast reads it and writes only
+// the rays' far ends and their hits.
+struct Tile {
+    alignas(64) int valid[tile_lanes];
+    alignas(64) RTCRayHit16 rh;
+    float far[tile_lanes];
+    explicit Tile(const Camera& c)
+    {
+        const float tn = c.parallel ? 0.0f : float(c.near_depth);
+        const float tf = c.parallel ? float(c.far_depth - c.near_depth) : float(c.far_depth);
+        for (int i = 0; i < tile_lanes; i++) {
+            rh.ray.tnear[i] = tn;
+            far[i] = tf;
+            rh.ray.time[i] = 0;
+            rh.ray.mask[i] = 0xFFFFFFFF;
+            rh.ray.id[i] = 0;
+            rh.ray.flags[i] = 0;
+            rh.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
+        }
+        float* fixed[3] = {c.parallel ? rh.ray.dir_x : rh.ray.org_x, c.parallel ? rh.ray.dir_y : rh.ray.org_y,
+                           c.parallel ? rh.ray.dir_z : rh.ray.org_z};
+        for (int j = 0; j < 3; j++)
+            std::fill(fixed[j], fixed[j] + tile_lanes, float(c.parallel ? c.f[j] : c.eye[j]));
+    }
+    bool hit(int i) const { return rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID; }
+    // Lane i as a primary ray and its hit.
+    void primary(int i, Primary& q) const
+    {
+        q.h = hit(i) ? Hit{int64_t(rh.hit.primID[i]), rh.hit.u[i], rh.hit.v[i], rh.ray.tfar[i]} : Hit{};
+        q.o[0] = rh.ray.org_x[i], q.o[1] = rh.ray.org_y[i], q.o[2] = rh.ray.org_z[i];
+        q.d[0] = rh.ray.dir_x[i], q.d[1] = rh.ray.dir_y[i], q.d[2] = rh.ray.dir_z[i];
+        q.far = far[i];
+    }
+};
+
+// The primary rays of the pixels of a tile (columns x0 .. x0 + cols - 1 of rows y0 .. y0 + rows
+// - 1, at most 4 of each) of sample k of n, one coherent packet in t (made for the job's
+// camera), their rays as ray_of gives them; one-sided primitives seen from behind passed. A plain image reads no more of a hit
+// than its look.
+void cast_tile(const Job& job, int32_t x0, int32_t y0, int cols, int rows, int k, int n, bool plain, Tile& t)
 {
     const Camera& c = *job.camera;
     const Rays& r = rays();
-    alignas(32) int valid[8];
-    alignas(32) RTCRayHit8 rh;
+    RTCRayHit16& rh = t.rh;
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
     ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    float far_of[8];
-    for (int i = 0; i < 8; i++) {
-        float o[3], d[3], tn, tf;
+    // The image offsets of the lanes; a lane outside the image takes its tile's first pixel,
+    // its ray unused. One sample a pixel is at its centre: a column's offset, and a row's, are
+    // then the same down the tile and across it.
+    double sx[tile_lanes], sy[tile_lanes];
+    for (int i = 0; i < tile_lanes; i++) {
+        const bool in = i % tile_side < cols && i / tile_side < rows;
+        t.valid[i] = in ? -1 : 0;
+        if (n == 1 && i >= tile_side)
+            continue;
+        const int32_t x = x0 + (in ? i % tile_side : 0), y = y0 + (in ? i / tile_side : 0);
         double dx, dy;
-        sample_at(x0 + (i < lanes ? i : 0), y, k, n, &dx, &dy);
-        ray_of(c, x0 + (i < lanes ? i : 0) + dx, y + dy, o, d, &tn, &tf);
-        valid[i] = i < lanes ? -1 : 0;
-        rh.ray.org_x[i] = o[0], rh.ray.org_y[i] = o[1], rh.ray.org_z[i] = o[2];
-        rh.ray.dir_x[i] = d[0], rh.ray.dir_y[i] = d[1], rh.ray.dir_z[i] = d[2];
-        rh.ray.tnear[i] = tn, rh.ray.tfar[i] = tf;
-        far_of[i] = tf;
-        rh.ray.time[i] = 0;
-        rh.ray.mask[i] = 0xFFFFFFFF;
-        rh.ray.id[i] = 0;
-        rh.ray.flags[i] = 0;
-        rh.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
-        rh.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
+        sample_at(x, y, k, n, &dx, &dy);
+        sx[i] = (x + dx - c.width / 2.0) * c.scale * c.aspect;
+        sy[i] = (c.height / 2.0 - (y + (n == 1 ? i + dy : dy))) * c.scale;
     }
-    if (r.owner.size()) {
-        rtcIntersect8(valid, r.scene, &ctx, &rh);
-        rkit::thread_rays() += lanes;
-        if (rkit::recording())
-            for (int i = 0; i < lanes; i++)
+    // The rays' coordinates that move across the image: a perspective ray's direction, a
+    // parallel one's origin.
+    float* moving[3] = {c.parallel ? rh.ray.org_x : rh.ray.dir_x, c.parallel ? rh.ray.org_y : rh.ray.dir_y,
+                        c.parallel ? rh.ray.org_z : rh.ray.dir_z};
+    for (int j = 0; j < 3; j++) {
+        const double e = c.eye[j], f = c.f[j], right = c.r[j], up = c.u[j], near = f * c.near_depth;
+        const double from = c.parallel ? e : f;
+        float* m = moving[j];
+        if (n == 1) {
+            // The sums of a row of lanes first, then each row's: the same operations in the same order.
+            double across[tile_side], down[tile_side];
+            for (int i = 0; i < tile_side; i++)
+                across[i] = from + right * sx[i], down[i] = up * sy[i];
+            if (c.parallel)
+                for (int y = 0; y < tile_side; y++)
+                    for (int x = 0; x < tile_side; x++)
+                        m[tile_side * y + x] = float(across[x] + down[y] + near);
+            else
+                for (int y = 0; y < tile_side; y++)
+                    for (int x = 0; x < tile_side; x++)
+                        m[tile_side * y + x] = float(across[x] + down[y]);
+        } else if (c.parallel)
+            for (int i = 0; i < tile_lanes; i++)
+                m[i] = float(from + right * sx[i] + up * sy[i] + near);
+        else
+            for (int i = 0; i < tile_lanes; i++)
+                m[i] = float(from + right * sx[i] + up * sy[i]);
+    }
+    for (int i = 0; i < tile_lanes; i++) {
+        rh.ray.tfar[i] = t.far[i];
+        rh.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
+    }
+    if (r.owner.empty())
+        return;
+    rtcIntersect16(t.valid, r.scene, &ctx, &rh);
+    rkit::thread_rays() += cols * rows;
+    if (rkit::recording())
+        for (int i = 0; i < tile_lanes; i++)
+            if (t.valid[i])
                 rkit::record_ray({{rh.ray.org_x[i], rh.ray.org_y[i], rh.ray.org_z[i]},
                                   {rh.ray.dir_x[i], rh.ray.dir_y[i], rh.ray.dir_z[i]},
                                   rh.ray.tnear[i],
-                                  far_of[i],
+                                  t.far[i],
                                   0,
-                                  uint8_t(rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)});
-        // What the shading of the packet's hits reads, asked for ahead so that the lanes'
-        // loads overlap: the triangles' records, then the primitives' and looks they name.
-        for (int i = 0; i < lanes; i++)
-            if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
-                const size_t t = rh.hit.primID[i];
-                __builtin_prefetch(&r.owner[t]);
-                __builtin_prefetch(&(*job.look_index)[t]);
-                __builtin_prefetch(&r.face_normal[3 * t]);
-            }
-        for (int i = 0; i < lanes; i++)
-            if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
-                const size_t t = rh.hit.primID[i], p = r.owner[t];
-                const size_t m = (*job.look_index)[t];
+                                  uint8_t(t.hit(i))});
+    // What the shading of the packet's hits reads, asked for ahead so that the lanes' loads
+    // overlap: the triangles' records, then the primitives' and looks they name.
+    for (int i = 0; i < tile_lanes; i++)
+        if (t.hit(i)) {
+            const size_t h = rh.hit.primID[i];
+            __builtin_prefetch(&(*job.look_index)[h]);
+            if (!plain || r.any_one_sided)
+                __builtin_prefetch(&r.owner[h]);
+            if (!plain)
+                __builtin_prefetch(&r.face_normal[3 * h]);
+        }
+    if (!plain)
+        for (int i = 0; i < tile_lanes; i++)
+            if (t.hit(i)) {
+                const size_t h = rh.hit.primID[i], p = r.owner[h];
+                const size_t m = (*job.look_index)[h];
                 __builtin_prefetch(&job.looks->colours[3 * m]);
                 __builtin_prefetch(&job.looks->colours[3 * m + 2]);
                 if (!job.looks->finish_of.empty())
@@ -927,18 +1006,17 @@ void cast_packet(const Job& job, int32_t y, int k, int n, int32_t x0, int lanes,
                 __builtin_prefetch(&r.one_sided[p]);
                 __builtin_prefetch(&r.smooth[p]);
             }
-    }
-    for (int i = 0; i < lanes; i++) {
-        Primary& q = out[i];
-        q.h = Hit{};
-        if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)
-            q.h = Hit{int64_t(rh.hit.primID[i]), rh.hit.u[i], rh.hit.v[i], rh.ray.tfar[i]};
-        q.o[0] = rh.ray.org_x[i], q.o[1] = rh.ray.org_y[i], q.o[2] = rh.ray.org_z[i];
-        q.d[0] = rh.ray.dir_x[i], q.d[1] = rh.ray.dir_y[i], q.d[2] = rh.ray.dir_z[i];
-        q.far = far_of[i];
-        if (q.h.triangle >= 0 && r.any_one_sided && r.one_sided[r.owner[size_t(q.h.triangle)]])
+    if (!r.any_one_sided)
+        return;
+    for (int i = 0; i < tile_lanes; i++)
+        if (t.valid[i] && t.hit(i) && r.one_sided[r.owner[rh.hit.primID[i]]]) {
+            Primary q;
+            t.primary(i, q);
             pass_back_faces(q.o, q.d, q.far, q.h);
-    }
+            rh.hit.geomID[i] = q.h.triangle < 0 ? RTC_INVALID_GEOMETRY_ID : 0;
+            rh.hit.primID[i] = q.h.triangle < 0 ? 0 : uint32_t(q.h.triangle);
+            rh.hit.u[i] = q.h.u, rh.hit.v[i] = q.h.v, rh.ray.tfar[i] = q.h.t;
+        }
 }
 
 // The primary rays of pixels x0 .. x0 + count - 1 of a row's sample k of n, one coherent
@@ -993,16 +1071,43 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
     }
 }
 
-// Sample k of n of every pixel of a row, added into sum; packets of 8 rays. When the lights
-// cast occlusion rays, the row goes in runs of pixels: the primary hits of a run first, in one
-// stream, then the occlusion rays of all its hits cast in streams, then its lighting with
-// their answers.
+// Unlit and untextured, a hit is its material's colour: neither its surface nor its light
+// (which casts no occlusion ray for it) is needed.
+bool plain_image(const Job& job) { return job.code == LI_EXECUTE_UNLIT && job.textures->empty(); }
+
+// The colour of pixel (x, y)'s sample k seen along primary ray q, 0 to 1 a channel, the
+// foreground laid on. With occlusions gathered ahead, sf already holds the hit's surface.
+void pixel_colour(const Job& job, const Primary& q, int32_t x, int32_t y, int k, bool plain, Surface& sf,
+                  RunLooks& looks, rkit::Occlusions* ahead, const uint8_t* bg, double* col)
+{
+    const Camera& c = *job.camera;
+    const bool hit = q.h.triangle >= 0;
+    if (hit && plain) {
+        const double* m = &job.looks->colours[3 * (*job.look_index)[size_t(q.h.triangle)]];
+        col[0] = m[0], col[1] = m[1], col[2] = m[2];
+    } else if (hit) {
+        if (!ahead)
+            surface_of(job, q.o, q.d, q.h, sf, looks);
+        // The pixel's seed reaches only the soft shadows' samples, here or further on.
+        shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, job.lights->soft ? pixel_seed(x, y, k) : 0, col, ahead);
+    } else
+        col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
+    // Depth along the viewing direction: a parallel ray starts on the near plane, a
+    // perspective one has unit depth.
+    if (job.grounds->fore != 0) {
+        const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
+        rkit::foreground(*job.grounds, x, y, depth, col);
+    }
+}
+
+// Sample k of n of every pixel of a row whose lights cast occlusion rays, added into sum. The
+// row goes in runs of pixels: the primary hits of a run first, in one stream, then the
+// occlusion rays of all its hits cast in streams, then its lighting with their answers.
 void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
 {
     const Camera& c = *job.camera;
     const uint8_t* row_bg = &(*job.background)[3 * size_t(y) * size_t(c.width)];
-    const bool ahead = job.occlusions;
-    const int32_t run = ahead ? 256 : 8;
+    constexpr int32_t run = 256;
     thread_local std::vector<Primary> primaries;
     thread_local std::vector<Surface> surfaces;
     thread_local std::vector<rkit::Look> room;
@@ -1015,56 +1120,89 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     Surface* const surface = surfaces.data();
     rkit::Look* const look_room = room.data();
     rkit::Occlusions& occlusions = occlusions_of_thread;
-    // Unlit and untextured, a hit is its material's colour: neither its surface nor its light
-    // (which casts no occlusion ray for it) is needed.
-    const bool plain = job.code == LI_EXECUTE_UNLIT && job.textures->empty();
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
         RunLooks looks{look_room};
-        if (ahead)
-            cast_stream(job, y, k, n, s0, s1 - s0, primary);
-        else
-            cast_packet(job, y, k, n, s0, s1 - s0, primary);
-        if (ahead && !plain) {
-            occlusions.gather(job.lights->scene);
-            Viewer viewer;
-            for (int32_t x = s0; x < s1; x++) {
-                const Primary& q = primary[size_t(x - s0)];
-                if (q.h.triangle < 0)
-                    continue;
-                Surface& sf = surface[size_t(x - s0)];
-                surface_of(job, q.o, q.d, q.h, sf, looks, &viewer);
-                rkit::light_hit(*job.lights, *sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
-                                job.lights->soft ? light_seed(pixel_seed(x, y, k), 0) : 0, nullptr, &occlusions);
-            }
-            occlusions.answer();
-        }
+        cast_stream(job, y, k, n, s0, s1 - s0, primary);
+        occlusions.gather(job.lights->scene);
+        Viewer viewer;
         for (int32_t x = s0; x < s1; x++) {
             const Primary& q = primary[size_t(x - s0)];
+            if (q.h.triangle < 0)
+                continue;
+            Surface& sf = surface[size_t(x - s0)];
+            surface_of(job, q.o, q.d, q.h, sf, looks, &viewer);
+            rkit::light_hit(*job.lights, *sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
+                            job.lights->soft ? light_seed(pixel_seed(x, y, k), 0) : 0, nullptr, &occlusions);
+        }
+        occlusions.answer();
+        for (int32_t x = s0; x < s1; x++) {
             double col[3];
+            pixel_colour(job, primary[size_t(x - s0)], x, y, k, false, surface[size_t(x - s0)], looks, &occlusions,
+                         row_bg + 3 * size_t(x), col);
             double* s = sum + 3 * size_t(x);
-            const uint8_t* bg = row_bg + 3 * size_t(x);
-            const bool hit = q.h.triangle >= 0;
-            if (hit && plain) {
-                const double* m = &job.looks->colours[3 * (*job.look_index)[size_t(q.h.triangle)]];
-                col[0] = m[0], col[1] = m[1], col[2] = m[2];
-            } else if (hit) {
-                Surface& sf = surface[size_t(x - s0)];
-                if (!ahead)
-                    surface_of(job, q.o, q.d, q.h, sf, looks);
-                // The pixel's seed reaches only the soft shadows' samples, here or further on.
-                shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, job.lights->soft ? pixel_seed(x, y, k) : 0, col,
-                              ahead ? &occlusions : nullptr);
-            } else
-                col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
-            // Depth along the viewing direction: a parallel ray starts on the near plane, a
-            // perspective one has unit depth.
-            if (job.grounds->fore != 0) {
-                const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
-                rkit::foreground(*job.grounds, x, y, depth, col);
-            }
             s[0] += col[0], s[1] += col[1], s[2] += col[2];
         }
+    }
+}
+
+// Sample k of n of every pixel of rows y0 .. y0 + rows - 1 (at most 4), added into sum (the
+// rows one after the other), a tile at a time; the lights cast no occlusion ray ahead.
+void trace_band(const Job& job, int32_t y0, int32_t rows, int k, int n, bool plain, double* sum)
+{
+    const int32_t w = job.camera->width;
+    Tile tile(*job.camera);
+    Surface surface;
+    rkit::Look room[tile_lanes];
+    for (int32_t x0 = 0; x0 < w; x0 += tile_side) {
+        const int cols = int(std::min(w - x0, int32_t(tile_side)));
+        cast_tile(job, x0, y0, cols, int(rows), k, n, plain, tile);
+        RunLooks looks{room};
+        for (int i = 0; i < tile_lanes; i++) {
+            if (!tile.valid[i])
+                continue;
+            const int32_t x = x0 + i % tile_side, y = y0 + i / tile_side;
+            Primary q;
+            tile.primary(i, q);
+            double col[3];
+            pixel_colour(job, q, x, y, k, plain, surface, looks, nullptr,
+                         &(*job.background)[3 * (size_t(y) * size_t(w) + size_t(x))], col);
+            double* s = sum + 3 * (size_t(y - y0) * size_t(w) + size_t(x));
+            s[0] += col[0], s[1] += col[1], s[2] += col[2];
+        }
+    }
+}
+
+// A plain image of one sample and no foreground, rows y0 .. y0 + rows - 1 (at most 4) as
+// levels into out: a hit's pixel is its look's levels, the one sum that would have held them.
+void plain_band(const Job& job, int32_t y0, int32_t rows, uint8_t* out)
+{
+    const int32_t w = job.camera->width;
+    const uint8_t* levels = job.looks->levels.data();
+    const uint32_t* look_of = job.look_index->data();
+    // The level of a background byte's channel, as its sum would give it.
+    static const std::array<uint8_t, 256> level_of = [] {
+        std::array<uint8_t, 256> l;
+        for (int b = 0; b < 256; b++)
+            l[size_t(b)] = byte(b / 255.0);
+        return l;
+    }();
+    const uint8_t* bg = job.background->data() + 3 * size_t(y0) * size_t(w);
+    Tile tile(*job.camera);
+    for (int32_t x0 = 0; x0 < w; x0 += tile_side) {
+        const int cols = int(std::min(w - x0, int32_t(tile_side)));
+        cast_tile(job, x0, y0, cols, int(rows), 0, 1, true, tile);
+        for (int32_t y = 0; y < rows; y++)
+            for (int x = 0; x < cols; x++) {
+                const int i = tile_side * int(y) + x;
+                const size_t at = 3 * (size_t(y) * size_t(w) + size_t(x0 + x));
+                uint8_t* o = out + at;
+                const uint8_t* l = tile.hit(i) ? &levels[3 * size_t(look_of[tile.rh.hit.primID[i]])] : nullptr;
+                if (l)
+                    o[0] = l[0], o[1] = l[1], o[2] = l[2];
+                else
+                    o[0] = level_of[bg[at]], o[1] = level_of[bg[at + 1]], o[2] = level_of[bg[at + 2]];
+            }
     }
 }
 
@@ -1147,20 +1285,31 @@ Workers& workers()
     return w;
 }
 
-void render_row(const Job& job, int32_t y, uint8_t* out)
+// Rows y0 .. y0 + rows - 1 (at most 4) of the image as levels into out, the rows one after the
+// other.
+void render_band(const Job& job, int32_t y0, int32_t rows, uint8_t* out)
 {
     const int32_t w = job.camera->width;
-    thread_local std::vector<double> sum;
-    sum.assign(3 * size_t(w), 0.0);
     const int n = job.code == LI_EXECUTE_SUPERSAMPLED ? 4 : 1;
-    for (int k = 0; k < n; k++)
-        trace_row(job, y, k, n, sum.data());
-    if (n > 1)
-        for (double& s : sum)
-            s /= n;
+    const bool plain = plain_image(job);
+    if (plain && n == 1 && job.grounds->fore == 0)
+        plain_band(job, y0, rows, out);
+    else {
+        thread_local std::vector<double> sum;
+        sum.assign(3 * size_t(w) * size_t(rows), 0.0);
+        for (int k = 0; k < n; k++)
+            if (job.occlusions && !plain)
+                for (int32_t r = 0; r < rows; r++)
+                    trace_row(job, y0 + r, k, n, &sum[3 * size_t(w) * size_t(r)]);
+            else
+                trace_band(job, y0, rows, k, n, plain, sum.data());
+        if (n > 1)
+            for (double& s : sum)
+                s /= n;
+        bytes(sum.data(), sum.size(), out);
+    }
     rays_of_image() += rkit::thread_rays();
     rkit::thread_rays() = 0;
-    bytes(sum.data(), sum.size(), out);
 }
 
 bool known_code(int32_t code)
@@ -1295,44 +1444,39 @@ LiStatus LiExecute(int32_t code)
     const int32_t threads = thread_count();
     const auto files = rkit::enabled_files();
     LiStatus s = LI_STATUS_OK;
+    // The rows are made in bands of a tile's height.
+    auto band = [&](int32_t b) {
+        const int32_t y0 = tile_side * b;
+        render_band(job, y0, std::min(int32_t(tile_side), h - y0), &image[3 * size_t(w) * size_t(y0)]);
+    };
     if (threads == 1) {
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
-            uint8_t* r = &image[3 * size_t(w) * size_t(y)];
-            render_row(job, y, r);
-            return r;
+            if (y % tile_side == 0)
+                band(y / tile_side);
+            return &image[3 * size_t(w) * size_t(y)];
         });
     } else {
-        // Workers cast the rows in order, ahead of the driver; the command thread waits for
-        // each row it sends. A stopped image stops the workers at their next row.
-        std::unique_ptr<uint8_t[]> ready(new uint8_t[size_t(h)]());
+        // Workers cast the bands in order, ahead of the driver; the command thread waits for
+        // each band whose rows it sends. A stopped image stops the workers at their next band.
+        const int32_t bands = (h + tile_side - 1) / tile_side;
+        std::unique_ptr<std::atomic<uint8_t>[]> done(new std::atomic<uint8_t>[size_t(bands)]());
         std::atomic<int32_t> next{0};
         std::atomic<bool> stop{false};
-        std::mutex m;
-        std::condition_variable cv;
-        int32_t wanted = -1; // the row the command thread waits for
         auto work = [&] {
-            for (int32_t q = next++; q < h && !stop; q = next++) {
-                render_row(job, q, &image[3 * size_t(w) * size_t(q)]);
-                bool wake;
-                {
-                    std::lock_guard<std::mutex> l(m);
-                    ready[size_t(q)] = 1;
-                    wake = q == wanted;
-                }
-                if (wake)
-                    cv.notify_one(); // only the command thread waits
+            for (int32_t b = next++; b < bands && !stop; b = next++) {
+                band(b);
+                done[size_t(b)].store(1, std::memory_order_release);
+                done[size_t(b)].notify_one(); // only the command thread waits
             }
         };
         const std::function<void()> task = work;
-        const int32_t n = std::min(threads, h);
+        const int32_t n = std::min(threads, bands);
         const bool kept = workers().start(n, task);
         std::vector<std::thread> own;
         for (int32_t t = 0; !kept && t < n; t++)
             own.emplace_back(work);
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
-            std::unique_lock<std::mutex> l(m);
-            wanted = y;
-            cv.wait(l, [&] { return ready[size_t(y)] != 0; });
+            done[size_t(y / tile_side)].wait(0, std::memory_order_acquire);
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
         stop = true;

@@ -1,5 +1,6 @@
 // The build group: bodies built entity by entity, the face sweep and the spline conversion,
-// each by the kit and by the same kernel work on the same input: kit/build-<case>/layer, /occt.
+// each by the kit and by the same kernel work on the same input: kit/build-<case>/layer, /occt;
+// the sweep also in alternating rounds of both.
 #include "kit_plate.h"
 #include "internal/kit_geom.h"
 
@@ -19,7 +20,10 @@
 #include <TopoDS_Wire.hxx>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -121,18 +125,33 @@ void BM_CubesOcct(benchmark::State& state) {
 // A 1,000-gon of radius 10.
 position gon(int i) { return position(10 * std::cos(2 * M_PI * i / 1000), 10 * std::sin(2 * M_PI * i / 1000), 0); }
 
+// The 1,000-gon's face, covered by the kit in a sheet of its own, the body's.
+FACE* kit_gon(BODY*& body) {
+    std::vector<EDGE*> e(1000);
+    for (int i = 0; i < 1000; ++i) api_curve_line(gon(i), gon((i + 1) % 1000), e[i]);
+    body = nullptr;
+    api_make_ewire(1000, e.data(), body);
+    ENTITY_LIST faces;
+    api_cover_wires(body, NULL_REF, faces);
+    return static_cast<FACE*>(faces[0]);
+}
+
+// The 1,000-gon's face as the kernel makes it.
+TopoDS_Face occt_gon() {
+    BRepBuilderAPI_MakePolygon poly;
+    for (int i = 0; i < 1000; ++i) poly.Add(kit::to_pnt(gon(i)));
+    poly.Close();
+    return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+}
+
 void BM_SweepLayer(benchmark::State& state) {
     api_start_modeller(0);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<EDGE*> e(1000);
-        for (int i = 0; i < 1000; ++i) api_curve_line(gon(i), gon((i + 1) % 1000), e[i]);
         BODY* body = nullptr;
-        api_make_ewire(1000, e.data(), body);
-        ENTITY_LIST faces;
-        api_cover_wires(body, NULL_REF, faces);
+        FACE* face = kit_gon(body);
         state.ResumeTiming();
-        if (!api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, vector(0, 0, 5)).ok()) state.SkipWithError("sweep failed");
+        if (!api_rsw_face_vec(face, 1, vector(0, 0, 5)).ok()) state.SkipWithError("sweep failed");
         state.PauseTiming();
         if (std::abs(volume_of(body) / 5 - 500 * 100 * std::sin(2 * M_PI / 1000)) > 1e-6) state.SkipWithError("wrong sweep");
         api_delent(body);
@@ -143,10 +162,7 @@ void BM_SweepLayer(benchmark::State& state) {
 void BM_SweepOcct(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        BRepBuilderAPI_MakePolygon poly;
-        for (int i = 0; i < 1000; ++i) poly.Add(kit::to_pnt(gon(i)));
-        poly.Close();
-        TopoDS_Face face = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+        TopoDS_Face face = occt_gon();
         state.ResumeTiming();
         BRepPrimAPI_MakePrism prism(face, gp_Vec(0, 0, 5));
         TopoDS_Shape s = prism.Shape();
@@ -156,6 +172,46 @@ void BM_SweepOcct(benchmark::State& state) {
         if (std::abs(std::abs(g.Mass()) / 5 - 500 * 100 * std::sin(2 * M_PI / 1000)) > 1e-6) state.SkipWithError("wrong sweep");
         state.ResumeTiming();
     }
+}
+
+// The median of some values.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The kit's sweep and the kernel's prism of the same 1,000-gon in alternating rounds, so that
+// both meet the same load of the machine: each iteration one of each, each checked by its
+// volume. Counters: the medians of the rounds' times (layer_ms, occt_ms) and of their ratios.
+void BM_SweepAlternating(benchmark::State& state) {
+    api_start_modeller(0);
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    const double want = 500 * 100 * std::sin(2 * M_PI / 1000);
+    std::vector<double> layer_ms, occt_ms, ratio;
+    for (auto _ : state) {
+        BODY* body = nullptr;
+        FACE* kit_face = kit_gon(body);
+        const TopoDS_Face face = occt_gon();
+        const clock::time_point a = clock::now();
+        const bool swept = api_rsw_face_vec(kit_face, 1, vector(0, 0, 5)).ok();
+        const clock::time_point b = clock::now();
+        TopoDS_Shape s;
+        {
+            BRepPrimAPI_MakePrism prism(face, gp_Vec(0, 0, 5));
+            s = prism.Shape();
+        }
+        const clock::time_point c = clock::now();
+        layer_ms.push_back(ms(a, b)), occt_ms.push_back(ms(b, c)), ratio.push_back(layer_ms.back() / occt_ms.back());
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(s, g);
+        if (!swept || std::abs(volume_of(body) / 5 - want) > 1e-6 || std::abs(std::abs(g.Mass()) / 5 - want) > 1e-6)
+            state.SkipWithError("wrong sweep");
+        api_delent(body);
+    }
+    state.counters["layer_ms"] = median(layer_ms);
+    state.counters["occt_ms"] = median(occt_ms);
+    state.counters["ratio"] = median(ratio);
 }
 
 void BM_ConvertLayer(benchmark::State& state) {
@@ -188,5 +244,6 @@ BENCHMARK(BM_CubesLayer)->Name("kit/build-cubes/layer")->Unit(benchmark::kMillis
 BENCHMARK(BM_CubesOcct)->Name("kit/build-cubes/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SweepLayer)->Name("kit/build-sweep/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SweepOcct)->Name("kit/build-sweep/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SweepAlternating)->Name("kit/build-sweep/alternating")->Iterations(61)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLayer)->Name("kit/build-convert/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ConvertOcct)->Name("kit/build-convert/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -425,6 +425,59 @@ TEST_F(KitMakers, AFailedSweepLeavesTheBodyAsItWas) {
     api_delent(body);
 }
 
+// A face's sweep at the bounds of what it refuses: a prism whose top leaves the kernel's range
+// by a unit, or one of no volume (a sliver triangle of area 1e-12 and less raised by about
+// resabs), is refused and leaves the body as it was; the prism that touches the range, or
+// that holds just over resabs cubed, is made with its volume.
+TEST_F(KitMakers, ASweepAtTheRangeAndTheVolumeItRefusesIsTakenJustInside) {
+    struct Case {
+        const char* what;
+        std::vector<position> corners;
+        vector along;
+        int error;  // 0: made
+    } cases[] = {
+        {"top at the range", {position(3, 0, 0), position(0, 3, 0), position(-3, -3, 0)}, vector(9999997, 0, 1), 0},
+        {"top past the range", {position(3, 0, 0), position(0, 3, 0), position(-3, -3, 0)}, vector(9999998, 0, 1),
+         KIT_INVALID_RESULT},
+        {"bottom past the range", {position(3, 0, 0), position(0, 3, 0), position(-10000001, -3, 0)},
+         vector(0, 0, 1), KIT_INVALID_RESULT},
+        {"sliver over resabs cubed", {position(0, 0, 0), position(10, 0, 0), position(5, 2e-13, 0)},
+         vector(0, 0, 1.01e-6), 0},
+        {"sliver under resabs cubed", {position(0, 0, 0), position(10, 0, 0), position(5, 1.8e-13, 0)},
+         vector(0, 0, 1.01e-6), KIT_DEGENERATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t n = c.corners.size();
+        std::vector<EDGE*> e(n);
+        for (size_t i = 0; i < n; ++i) ASSERT_TRUE(api_curve_line(c.corners[i], c.corners[(i + 1) % n], e[i]).ok());
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_ewire(int(n), e.data(), body).ok());
+        ENTITY_LIST faces;
+        ASSERT_TRUE(api_cover_wires(body, NULL_REF, faces).ok());
+        ASSERT_EQ(faces.count(), 1);
+        const double bottom = face_area(faces[0]);
+        TopoDS_Shape shape = kit::shape_of(body);
+        std::vector<double> print = fingerprint(body);
+        kit_counts counts = kit_live_counts();
+        outcome o = api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, c.along);
+        EXPECT_EQ(o.error_number(), c.error);
+        if (c.error) {
+            EXPECT_TRUE(kit::shape_of(body).IsEqual(shape));
+            EXPECT_EQ(fingerprint(body), print);
+            EXPECT_TRUE(kit_live_counts() == counts);
+            EXPECT_EQ(count_of(body, TopAbs_SOLID), 0);
+        } else {
+            EXPECT_EQ(count_of(body, TopAbs_SOLID), 1);
+            EXPECT_EQ(count_of(body, TopAbs_VERTEX), int(2 * n));
+            // The kernel's own volume of the prism, against the base's area times the height;
+            // its integration ten million units out keeps about five digits.
+            EXPECT_NEAR(volume_of(body), bottom * c.along.z(), 1e-4 * bottom * c.along.z());
+        }
+        api_delent(body);
+    }
+}
+
 TEST_F(KitMakers, BasicSolidsHaveTheirVolumesAndCounts) {
     const double r = 2, h = 5, R = 6;
     struct Case {

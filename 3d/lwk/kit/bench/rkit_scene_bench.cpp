@@ -4,8 +4,8 @@
 // rtcIntersect16 on 4 x 4 tiles of pixels, threads kept between images); and the scene build
 // against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
 // it among a palette's colours), so the kit's image gives the triangle hit at each pixel,
-// compared with the caster's (`mismatch`). At 1M triangles the kit and the caster also run in
-// alternating rounds in one process, each on the same number of threads (`ratio`).
+// compared with the caster's (`mismatch`). The kit and the caster also run in alternating rounds
+// in one process, each on the same number of threads (`ratio`).
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
@@ -486,9 +486,10 @@ BENCHMARK(Layer)->Name("kit/primary/layer")->ArgNames({"triangles", "threads", "
     ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {1}, {0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(Caster1)->Name("kit/primary/embree")->ArgNames({"triangles", "threads"})
     ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
-// At 1M polygons, one white mesh or a polygon a triangle, on one thread and on all: the kit and
-// the caster in alternating rounds.
+// At every size a polygon a triangle, and at 1M one white mesh or a palette, on one thread and
+// on all: the kit and the caster in alternating rounds.
 BENCHMARK(Alternate)->Name("kit/primary/alternating")->ArgNames({"triangles", "threads", "mesh", "palette"})
+    ->Args({1000, 1, 0, 0})->Args({1000, 0, 0, 0})->Args({100000, 1, 0, 0})->Args({100000, 0, 0, 0})
     ->Args({1000000, 1, 0, 0})->Args({1000000, 1, 0, 1})->Args({1000000, 1, 1, 0})
     ->Args({1000000, 0, 0, 0})->Args({1000000, 0, 0, 1})->Args({1000000, 0, 1, 0})
     ->Iterations(61)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The kit's scene and raster loop: polygons and meshes cut into triangles against the
 // shoelace area, images of spheres, boxes and squares against closed forms, clipping, grounds,
-// the break key, the kept scene, and every pixel's hit against Embree called directly.
+// the break key, the kept scene, and every pixel's hit against Embree called directly, in
+// images of any size on any number of threads.
 #include <gtest/gtest.h>
 
 #include "rkit.h"
@@ -844,7 +845,10 @@ TEST_F(Scene, OneSidedPolygonsAreNotSeenFromBehind)
     EXPECT_EQ(code_of(at(20, 20)), 0x00FF00u);
 }
 
-// Every pixel's hit against Embree's own caster on the same random triangles and rays.
+// Every pixel's hit against Embree's own caster on the same random triangles and rays, each
+// cast alone from the view's definition: in images of sides that are and are not multiples of
+// the rays' tiles, in both kinds of view, on one thread and on three. The lit and sampled codes
+// give the same image on any number of threads.
 TEST_F(Scene, EveryHitIsEmbreesHit)
 {
     std::mt19937 g(5);
@@ -865,14 +869,9 @@ TEST_F(Scene, EveryHitIsEmbreesHit)
             vf.insert(vf.end(), {float(q[0]), float(q[1]), float(q[2])});
     }
     scene(prims);
-    const int32_t w = 200, h = 150;
-    const V3 eye = {7, -6, 5};
-    look(eye, {0, 0, 0}, {0, 0, 1}, LI_VIEW_PERSPECTIVE, 45, w, h);
-    ASSERT_EQ(LiViewSetClipping(0, 0.1, 100), LI_STATUS_OK);
-    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
-
     RTCDevice dev = rtcNewDevice("threads=1");
     RTCScene sc = rtcNewScene(dev);
+    rtcSetSceneFlags(sc, RTC_SCENE_FLAG_ROBUST);
     RTCGeometry geo = rtcNewGeometry(dev, RTC_GEOMETRY_TYPE_TRIANGLE);
     float* v = static_cast<float*>(rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, vf.size() / 3));
     std::copy(vf.begin(), vf.end(), v);
@@ -883,6 +882,7 @@ TEST_F(Scene, EveryHitIsEmbreesHit)
     rtcAttachGeometry(sc, geo);
     rtcReleaseGeometry(geo);
     rtcCommitScene(sc);
+    const V3 eye = {7, -6, 5};
     // The camera from its definition: forward, right = forward x up, up square to both.
     V3 f = {-eye[0], -eye[1], -eye[2]};
     const double lf = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
@@ -892,27 +892,69 @@ TEST_F(Scene, EveryHitIsEmbreesHit)
     const double lr = std::hypot(r[0], r[1]);
     r[0] /= lr, r[1] /= lr;
     const V3 up = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-    const double k = 2 * std::tan(45 * pi / 360) / h;
-    int differ = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const double sx = (x + 0.5 - w / 2.0) * k, sy = (h / 2.0 - y - 0.5) * k;
-            RTCIntersectContext ctx;
-            rtcInitIntersectContext(&ctx);
-            RTCRayHit rh{};
-            rh.ray.org_x = float(eye[0]), rh.ray.org_y = float(eye[1]), rh.ray.org_z = float(eye[2]);
-            rh.ray.dir_x = float(f[0] + r[0] * sx + up[0] * sy);
-            rh.ray.dir_y = float(f[1] + r[1] * sx + up[1] * sy);
-            rh.ray.dir_z = float(f[2] + r[2] * sx + up[2] * sy);
-            rh.ray.tnear = 0.1f, rh.ray.tfar = 100.0f, rh.ray.mask = 0xFFFFFFFF;
-            rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(sc, &ctx, &rh);
-            const uint32_t want = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
-            differ += code_of(at(x, y)) != want;
+    const double near_depth = 0.1, far_depth = 100;
+    auto threads = [](int32_t n) {
+        _data d{};
+        d.type = LI_DATA_INT;
+        d.value.i = n;
+        ASSERT_EQ(LiControlSet(LI_CONTROL_THREADS, &d), LI_STATUS_OK);
+    };
+    struct Size {
+        int32_t w, h;
+    };
+    for (const Size size : {Size{200, 150}, Size{203, 97}, Size{6, 5}, Size{1, 3}})
+        for (int32_t kind : {LI_VIEW_PERSPECTIVE, LI_VIEW_PARALLEL}) {
+            const int32_t w = size.w, h = size.h;
+            const double extent = kind == LI_VIEW_PARALLEL ? 9 : 45;
+            look(eye, {0, 0, 0}, {0, 0, 1}, kind, extent, w, h);
+            ASSERT_EQ(LiViewSetClipping(0, near_depth, far_depth), LI_STATUS_OK);
+            const double k = kind == LI_VIEW_PARALLEL ? extent / std::min(w, h) : 2 * std::tan(extent * pi / 360) / std::min(w, h);
+            std::vector<uint32_t> want(size_t(w) * size_t(h));
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    const double sx = (x + 0.5 - w / 2.0) * k, sy = (h / 2.0 - y - 0.5) * k;
+                    RTCIntersectContext ctx;
+                    rtcInitIntersectContext(&ctx);
+                    RTCRayHit rh{};
+                    float o[3], d[3];
+                    for (size_t c = 0; c < 3; c++)
+                        if (kind == LI_VIEW_PARALLEL)
+                            o[c] = float(eye[c] + r[c] * sx + up[c] * sy + f[c] * near_depth), d[c] = float(f[c]);
+                        else
+                            o[c] = float(eye[c]), d[c] = float(f[c] + r[c] * sx + up[c] * sy);
+                    rh.ray.org_x = o[0], rh.ray.org_y = o[1], rh.ray.org_z = o[2];
+                    rh.ray.dir_x = d[0], rh.ray.dir_y = d[1], rh.ray.dir_z = d[2];
+                    rh.ray.tnear = kind == LI_VIEW_PARALLEL ? 0.0f : float(near_depth);
+                    rh.ray.tfar = kind == LI_VIEW_PARALLEL ? float(far_depth - near_depth) : float(far_depth);
+                    rh.ray.mask = 0xFFFFFFFF;
+                    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                    rtcIntersect1(sc, &ctx, &rh);
+                    want[size_t(y) * size_t(w) + size_t(x)] = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
+                }
+            for (int32_t n : {1, 3}) {
+                threads(n);
+                ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+                ASSERT_EQ(rows_.rgb.size(), 3 * want.size());
+                int differ = 0;
+                for (int y = 0; y < h; y++)
+                    for (int x = 0; x < w; x++)
+                        differ += code_of(at(x, y)) != want[size_t(y) * size_t(w) + size_t(x)];
+                EXPECT_EQ(differ, 0) << w << " x " << h << " view " << kind << " threads " << n;
+                EXPECT_EQ(rows_.order.size(), size_t(h));
+                for (size_t y = 0; y < rows_.order.size(); y++)
+                    EXPECT_EQ(rows_.order[y], int32_t(y));
+            }
+            for (int32_t code : {LI_EXECUTE_FLAT, LI_EXECUTE_SMOOTH, LI_EXECUTE_SUPERSAMPLED}) {
+                threads(1);
+                ASSERT_EQ(render(code), LI_STATUS_OK);
+                const std::vector<uint8_t> one = rows_.rgb;
+                threads(3);
+                ASSERT_EQ(render(code), LI_STATUS_OK);
+                EXPECT_EQ(rows_.rgb, one) << w << " x " << h << " view " << kind << " code " << code;
+            }
         }
     rtcReleaseScene(sc);
     rtcReleaseDevice(dev);
-    EXPECT_LE(differ, w * h / 1000);
 }
 
 // With no scene list the image is the background; before the start, nothing is rendered.
