@@ -5,6 +5,7 @@
 
 #include "ba_clc.h"
 #include "ba_str.h"
+#include "bd_cou.h"
 #include "bd_geo.h"
 #include "io_fer.h"
 #include "io_fme.h"
@@ -13,6 +14,7 @@
 #include "zvogl.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -631,7 +633,9 @@ namespace {
 // character that separates values elsewhere, letters the calculator does not know, or any
 // other fault.
 constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343, MESS_PAS_DE_CODE = 1346,
-              MESS_PAS_DE_SAISIE = 1347;
+              MESS_PAS_DE_SAISIE = 1347, MESS_HORS_BORNE = 1820;
+
+bool valeur_admise(double v) { return std::fabs(v) <= VALEUR_MAX; }
 
 void explique_refus(const char* champ, int separateur)
 {
@@ -678,6 +682,15 @@ int lit_valeurs(ENTREE* e)
             if (n == 0)
                 explique_refus(champ, e->separateur);
             break;
+        }
+        // The database holds no coordinate past its bound: one such field refuses the whole text,
+        // since the fields before it alone would be read as another answer.
+        if (!valeur_admise(e->tval[n])) {
+            for (double& v : e->tval)
+                v = 0.0;
+            e->nb_val = 0;
+            note_message_saisie(MESS_HORS_BORNE, "");
+            return 0;
         }
         n++;
         if (fin >= longueur)

@@ -6,6 +6,17 @@
 
 #include <set>
 
+#include "zvtest.h"
+
+#include "ba_ini.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_vue.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "zvacis.h"
+
 namespace {
 
 class SaisieOnScreen : public DessinOnScreen {
@@ -87,6 +98,82 @@ TEST_F(SaisieOnScreen, ThePointPromptReadsWhatItShowsAndARefusalSaysWhy)
     EXPECT_NE(invite_fin, refus);
     ASSERT_GT(s_, 2) << "the point typed as the prompt shows it draws the segment";
     verifie(trace, "typed segment");
+}
+
+// The segments of a piece that the automatic save wrote, kept under `nom` in the work directory:
+// start and end, x and y.
+std::vector<std::array<double, 4>> segments_de(const fs::path& dir, const char* nom)
+{
+    std::vector<std::array<double, 4>> r;
+    const std::string rep = dir.string() + "/";
+    EXPECT_EQ(ouvre_acis(), 0);
+    EXPECT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
+    EXPECT_EQ(alloue_init(nullptr), 0);
+    testing::internal::CaptureStdout();
+    int genre = 0;
+    initialise_etats(&genre, rep.c_str());
+    char lu[256] = "";
+    const int lecture = lire_bdd_elt(rep.c_str(), nom, "SAUV_ACI", lu);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lecture, 1) << nom;
+    for (int n = 4; !fin_elt(n); ++n) {
+        if (!valid_elt(n) || l_type(n) != 2) continue;
+        double f[9] = {};
+        int32_t nb = 3;
+        l_tabfca(3, &nb, f, n);
+        r.push_back({f[0], f[1], f[3], f[4]});
+    }
+    desalloue_typevue();
+    desalloue_init();
+    ferme_desalloue_bdd();
+    return r;
+}
+
+// Typed values past the database's bound of 1e9 (in either field, either sign) are refused with
+// a word in the message line, the command still waiting: the piece saved before and after them
+// is the same byte for byte. Values at the bound and just under it are taken, and the segments
+// they make are read back from the next save where they were typed.
+TEST_F(SaisieOnScreen, AValuePastTheDatabasesBoundIsRefusedAndOneAtTheBoundTaken)
+{
+    std::vector<unsigned long> invite_suite, refus[3];
+    const fs::path ici = dir_;
+    const auto garde = [ici](const char* nom) {
+        return regarde([ici, nom](Display*, int, int) {
+            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
+            usleep(800000);
+            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
+            fs::remove(ici / "SAUV_BDD");
+        });
+    };
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {SAUVE_AUTO, garde("AVANT"), frappe("!213"), note_invite(&invite_suite),
+                       frappe("1000000001,0"), note_invite(&refus[0]),
+                       regarde([this](Display*, int, int) { photo("saisie_hors_borne"); }), touche(XK_End),
+                       efface(12), frappe("0,-1000000001"), note_invite(&refus[1]), touche(XK_End), efface(13),
+                       frappe("-1e10,0"), note_invite(&refus[2]), touche(XK_Escape), SAUVE_AUTO, garde("REFUS"),
+                       // From the last end (-10, -40): the bound itself, then just under it back.
+                       frappe("!213"), touche(XK_End), efface(20), frappe("1000000000,40"), touche(XK_End),
+                       efface(20), frappe("-999999999.9,0"), touche(XK_Escape), SAUVE_AUTO, garde("APRES"), FIN,
+                       touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(invite_suite.empty());
+    for (const auto& v : refus) EXPECT_TRUE(v != invite_suite) << "the refusal is said in the message line";
+    ASSERT_TRUE(fs::exists(dir_ / "AVANT") && fs::exists(dir_ / "REFUS") && fs::exists(dir_ / "APRES"));
+    std::ifstream a(dir_ / "AVANT", std::ios::binary), b(dir_ / "REFUS", std::ios::binary);
+    const std::string avant{std::istreambuf_iterator<char>(a), {}}, refuse{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(avant.empty());
+    EXPECT_TRUE(avant == refuse) << "the refused values leave the piece as it was";
+    const auto s_avant = segments_de(dir_, "AVANT");
+    const auto s_apres = segments_de(dir_, "APRES");
+    ASSERT_EQ(s_avant.size(), 1u);
+    ASSERT_EQ(s_apres.size(), 3u);
+    EXPECT_EQ(s_apres[0], s_avant[0]);
+    const std::array<double, 4> au_bord = {-10, -40, 999999990, 0}, en_deca = {999999990, 0, 999999990 - 999999999.9, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(s_apres[1][size_t(i)], au_bord[size_t(i)], 1e-6) << i;
+        EXPECT_NEAR(s_apres[2][size_t(i)], en_deca[size_t(i)], 1e-6) << i;
+    }
 }
 
 // With a segment drawn last, the next segment's prompt says it starts at the last end, and a
