@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "ba_cal.h"
 #include "ba_etf.h"
@@ -13,6 +17,7 @@
 #include "ba_svc.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_unx.h"
 #include "io_dev.h"
 #include "io_fer.h"
 #include "io_ini.h"
@@ -535,5 +540,69 @@ int reinjecte_noms_fichiers_ini(void)
         texte(sstate[95], noms_ini.sstate[0]);
     libere(noms_ini.sstate, 1);
     noms_ini.nb_sstate = 0;
+    return 1;
+}
+
+namespace {
+
+// The settings files the start reads from the work directory and the end of work writes there.
+const char* const fichiers_reglages[] = {"DEFAULT.INI", "DEFAULT.MAT", "DEFAULT.LAY", "DEFAULT.COL",
+                                         "DEFAULT.EQU", "DEFAULT.TTU", "DEFAULT.CPO", "DEFAULT.CAM"};
+// What the start set aside, and could not, in the work directory: said once the windows are
+// up, in one box of 255 characters at most.
+std::string repertoire_ecartes, reglages_ecartes, reglages_bloques;
+
+// Every writer puts this header first and ends each line; a text file holds no control byte
+// but the tab and the line ends.
+bool reglage_entier(const std::string& o)
+{
+    static const char entete[] = "#  Fichier de type ";
+    if (o.compare(0, sizeof entete - 1, entete) != 0 || o.back() != '\n')
+        return false;
+    for (unsigned char c : o)
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int ecarte_reglages_illisibles(const char* repertoire)
+{
+    int n = 0;
+    for (const char* nom : fichiers_reglages) {
+        char adresse[TAILLE_ADRESSE_FIC];
+        std::error_code e;
+        if (compose_adresse_fichier(repertoire, nom, adresse) != 0 || !std::filesystem::is_regular_file(adresse, e))
+            continue;
+        // A file that cannot be opened is left where it is: its reader says so.
+        std::ifstream f(adresse, std::ios::binary);
+        if (!f)
+            continue;
+        const std::string o{std::istreambuf_iterator<char>(f), {}};
+        if (reglage_entier(o))
+            continue;
+        std::filesystem::rename(adresse, std::string(adresse) + ".DAMAGED", e);
+        std::string& liste = e ? reglages_bloques : reglages_ecartes;
+        liste += std::string(liste.empty() ? "" : ", ") + nom;
+        repertoire_ecartes = std::filesystem::path(adresse).parent_path().lexically_normal().string();
+        n += e ? 0 : 1;
+    }
+    return n;
+}
+
+int dit_reglages_ecartes(void)
+{
+    if (reglages_ecartes.empty() && reglages_bloques.empty())
+        return 0;
+    std::string t = repertoire_ecartes + " : ";
+    if (!reglages_ecartes.empty())
+        t += reglages_ecartes + " cannot be read whole (cut or damaged): kept beside as .DAMAGED, the defaults are used";
+    if (!reglages_bloques.empty())
+        t += std::string(reglages_ecartes.empty() ? "" : "; ") + reglages_bloques +
+             " cannot be read whole and could not be set aside";
+    reglages_ecartes.clear();
+    reglages_bloques.clear();
+    disperr(t.c_str());
     return 1;
 }

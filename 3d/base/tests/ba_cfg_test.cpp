@@ -192,4 +192,45 @@ TEST_F(Configuration, InitialisationFiles)
     EXPECT_STREQ(sstate[95], "C.INI");
 }
 
+// Each settings file is set aside alone when it cannot be read whole; the sound ones beside it,
+// however they end their lines or whatever 8-bit characters they hold, stay where they are.
+TEST_F(Configuration, ASettingsFileThatCannotBeReadWholeIsSetAsideAlone)
+{
+    const std::string entete = "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n";
+    const struct {
+        const char* nom;
+        std::string octets;
+        bool entier;
+    } cas[] = {
+        {"DEFAULT.MAT", entete + "# nbf =  1\nF | 1 | 1 | 1 | 3\n", true},
+        {"DEFAULT.LAY", "#  Fichier de type couche :\r\nG\xe9n\xe9ral\t|  1   |  1   |  1\r\n", true},
+        {"DEFAULT.COL", entete, true},
+        {"DEFAULT.INI", entete + "# -- Bstate --\n   |BSTATE|126|1", false},
+        {"DEFAULT.EQU", "", false},
+        {"DEFAULT.TTU", entete + std::string(8, '\0') + "\n", false},
+        {"DEFAULT.CPO", "# nbf =  1\n", false},
+        {"DEFAULT.CAM", entete + "x\x1b\n", false},
+    };
+    for (const auto& c : cas) std::ofstream(dir_ / c.nom, std::ios::binary) << c.octets;
+    // Not one of the settings: left alone whatever it holds.
+    std::ofstream(dir_ / "DEFAULT.PLT") << "cut";
+    EXPECT_EQ(ecarte_reglages_illisibles(dir_.c_str()), 5);
+    for (const auto& c : cas) {
+        const fs::path f = dir_ / c.nom, garde = dir_ / (std::string(c.nom) + ".DAMAGED");
+        EXPECT_EQ(fs::exists(f), c.entier) << c.nom;
+        EXPECT_EQ(fs::exists(garde), !c.entier) << c.nom;
+        EXPECT_EQ(lu(c.entier ? f : garde), c.octets) << c.nom;
+    }
+    EXPECT_EQ(lu(dir_ / "DEFAULT.PLT"), "cut");
+    // Said once to the standard error without windows, then nothing more.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dit_reglages_ecartes(), 1);
+    const std::string dit = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dit.find("DEFAULT.INI, DEFAULT.EQU, DEFAULT.TTU, DEFAULT.CPO, DEFAULT.CAM cannot be read whole"),
+              std::string::npos)
+        << dit;
+    EXPECT_EQ(dit_reglages_ecartes(), 0);
+    EXPECT_EQ(ecarte_reglages_illisibles(dir_.c_str()), 0);
+}
+
 }  // namespace
