@@ -3,6 +3,7 @@
 // menus reach the commands. Each is played with the mouse and the keyboard and read back from
 // the window's pixels.
 #include "zvcam_program.h"
+#include "zvcam_base.h"
 
 #include <set>
 
@@ -106,12 +107,8 @@ std::vector<std::array<double, 4>> segments_de(const fs::path& dir, const char* 
 {
     std::vector<std::array<double, 4>> r;
     const std::string rep = dir.string() + "/";
-    EXPECT_EQ(ouvre_acis(), 0);
-    EXPECT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
-    EXPECT_EQ(alloue_init(nullptr), 0);
+    ouvre_base_sans_fenetre(rep);
     testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, rep.c_str());
     char lu[256] = "";
     const int lecture = lire_bdd_elt(rep.c_str(), nom, "SAUV_ACI", lu);
     testing::internal::GetCapturedStdout();
