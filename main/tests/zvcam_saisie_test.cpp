@@ -15,6 +15,8 @@
 #include "ba_vue.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
+#include "bd_cou.h"
+#include "bd_fic.h"
 #include "bd_loc.h"
 #include "zvacis.h"
 
@@ -170,6 +172,54 @@ TEST_F(SaisieOnScreen, AValuePastTheDatabasesBoundIsRefusedAndOneAtTheBoundTaken
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(s_apres[1][size_t(i)], au_bord[size_t(i)], 1e-6) << i;
         EXPECT_NEAR(s_apres[2][size_t(i)], en_deca[size_t(i)], 1e-6) << i;
+    }
+}
+
+// A B-spline of points typed at the bound, a point past it refused on the way: the save holds the
+// curve with the three poles as typed, and reads back with nothing left out.
+TEST_F(SaisieOnScreen, ACurveTypedAtTheBoundIsSavedAndReadBackWhole)
+{
+    std::vector<unsigned long> invite_point, refus;
+    const fs::path ici = dir_;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {frappe("!20004"), clic(40, 60, 2, false), frappe("-1000000000,0"), note_invite(&invite_point),
+                       frappe("0,1000000001"), note_invite(&refus), touche(XK_End), efface(13),
+                       frappe("0,1000000000"), frappe("1000000000,0"), frappe("0"), touche(XK_Escape), SAUVE_AUTO,
+                       regarde([ici](Display*, int, int) {
+                           attend([&] { return fs::exists(ici / "SAUV_BDD"); });
+                           usleep(800000);
+                           fs::copy_file(ici / "SAUV_BDD", ici / "COURBE");
+                       }),
+                       FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_TRUE(refus != invite_point) << "the point past the bound is refused with a word";
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    testing::internal::CaptureStdout();
+    char lu[256] = "";
+    const int lecture = lire_bdd_elt(rep.c_str(), "COURBE", "SAUV_ACI", lu);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lecture, 1);
+    EXPECT_EQ(elts_ecartes_lecture(0, nullptr, nullptr), 0) << "nothing left out";
+    std::vector<std::vector<double>> poles;
+    for (int n = 4; !fin_elt(n); ++n) {
+        COURBE c{};
+        if (!valid_elt(n) || l_type(n) == 2 || l_struct_courbe(&c, n) != 1) continue;
+        const int w = c.rat ? 4 : 3;
+        poles.emplace_back(c.adrpts, c.adrpts + size_t(c.nbp) * size_t(w));
+    }
+    desalloue_typevue();
+    desalloue_init();
+    ferme_desalloue_bdd();
+    ASSERT_EQ(poles.size(), 1u);
+    ASSERT_GE(poles[0].size(), 9u);
+    const double attendu[3][2] = {{-1e9, 0}, {0, 1e9}, {1e9, 0}};
+    const size_t w = poles[0].size() / 3;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(poles[0][i * w], attendu[i][0]) << i;
+        EXPECT_DOUBLE_EQ(poles[0][i * w + 1], attendu[i][1]) << i;
     }
 }
 
