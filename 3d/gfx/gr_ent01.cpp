@@ -56,6 +56,9 @@ const int NOFO_INTERFACE = 56001;
 const int NOFO_SAISIE = -10, NOFO_LISTE_RAPPEL = -5;
 const int LONG_CHAMP = 80;
 
+// Whether a picked point lies within the database's bound; said in the message line when not.
+bool point_admis(double x, double y);
+
 bool question_demandee(const ENTREE* e) { return (e->demande & (DEM_QUESTION | DEM_QUESTION_ICONE)) != 0; }
 
 void mire_bascule(int mode)
@@ -224,6 +227,11 @@ bool appui_graphique(const _GRX_EVENEMENT& ev, ENTREE* e, int fen)
     e->bouton = d.bouton;
     e->retour = RET_POINT;
     if (e->demande & DEM_POINT) {
+        // A view reaching past the database's bound shows places no element may take.
+        if (!point_admis(e->xut, e->yut)) {
+            e->retour = RET_RIEN;
+            return false;
+        }
         e->no_fo = 0;
         return true;
     }
@@ -636,6 +644,14 @@ constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR =
               MESS_PAS_DE_SAISIE = 1347, MESS_HORS_BORNE = 1820;
 
 bool valeur_admise(double v) { return std::fabs(v) <= VALEUR_MAX; }
+
+bool point_admis(double x, double y)
+{
+    if (valeur_admise(x) && valeur_admise(y))
+        return true;
+    note_message_saisie(MESS_HORS_BORNE, "");
+    return false;
+}
 
 void explique_refus(const char* champ, int separateur)
 {

@@ -175,6 +175,63 @@ TEST_F(SaisieOnScreen, AValuePastTheDatabasesBoundIsRefusedAndOneAtTheBoundTaken
     }
 }
 
+// The view zoomed out about the origin by a factor of 5e-8, so that it reaches some 2e9 either
+// side: a point picked near a corner of the window lies past the bound and is refused with a
+// word, the segment still asking for its start (a typed point takes it), the piece saved before
+// and after the same byte for byte; one picked near the middle of the window is taken, and the
+// segment from it is saved.
+TEST_F(SaisieOnScreen, APointPickedPastTheBoundIsRefusedAndOneWithinItTaken)
+{
+    std::vector<unsigned long> invite_debut, refus, invite_encore, invite_fin;
+    const fs::path ici = dir_;
+    const auto garde = [ici](const char* nom) {
+        return regarde([ici, nom](Display*, int, int) {
+            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
+            usleep(800000);
+            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
+            fs::remove(ici / "SAUV_BDD");
+        });
+    };
+    const auto pique = [](int dx, int dy) {
+        return regarde([dx, dy](Display* d, int x, int y) {
+            zvtest::fake_motion(d, x + dx - 3, y + dy - 3);
+            usleep(200000);
+            zvtest::fake_motion(d, x + dx, y + dy);
+            usleep(500000);
+            zvtest::fake_click(d, x + dx, y + dy);
+            usleep(800000);
+        });
+    };
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {frappe("!19"), clic(0, 0, 1, true), frappe("0.00000005"), touche(XK_Escape), SAUVE_AUTO,
+                       garde("AVANT"), frappe("!213"), clic(40, 60, 2, false), note_invite(&invite_debut),
+                       pique(110, 130), note_invite(&refus),
+                       regarde([this](Display*, int, int) { photo("pique_hors_borne"); }),
+                       // Taken, that pick would start a segment this end closes.
+                       frappe("10,0"), SAUVE_AUTO, garde("REFUS"),
+                       // The save typed ended the segment: it is asked again, continuation still off.
+                       frappe("!213"), note_invite(&invite_encore), pique(640, 500), note_invite(&invite_fin),
+                       frappe("10000000,0"), touche(XK_Escape), SAUVE_AUTO,
+                       garde("APRES"), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    ASSERT_FALSE(invite_debut.empty());
+    EXPECT_TRUE(refus != invite_debut) << "the pick past the bound is refused with a word";
+    EXPECT_TRUE(invite_fin != invite_encore) << "the pick within the bound is taken: the end is asked";
+    std::ifstream a(dir_ / "AVANT", std::ios::binary), b(dir_ / "REFUS", std::ios::binary);
+    const std::string avant{std::istreambuf_iterator<char>(a), {}}, refuse{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(avant.empty());
+    EXPECT_TRUE(avant == refuse) << "the refused pick leaves the piece as it was";
+    const auto s_apres = segments_de(dir_, "APRES");
+    ASSERT_EQ(s_apres.size(), 2u);
+    const auto& n = s_apres[1];
+    EXPECT_LT(std::fabs(n[0]), 1e9);
+    EXPECT_LT(std::fabs(n[1]), 1e9);
+    EXPECT_NEAR(n[2] - n[0], 1e7, 1e-3);
+    EXPECT_NEAR(n[3], n[1], 1e-3);
+}
+
 // A B-spline of points typed at the bound, a point past it refused on the way: the save holds the
 // curve with the three poles as typed, and reads back with nothing left out.
 TEST_F(SaisieOnScreen, ACurveTypedAtTheBoundIsSavedAndReadBackWhole)
