@@ -728,6 +728,18 @@ protected:
                 })};
     }
 
+    // The piece the automatic save wrote, kept under that name in the work directory.
+    Geste garde(const char* nom) const
+    {
+        const fs::path ici = dir_;
+        return regarde([ici, nom](Display*, int, int) {
+            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
+            usleep(800000);
+            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
+            fs::remove(ici / "SAUV_BDD");
+        });
+    }
+
     // The prompt's part of the message line, low on the left of the main window (found by a
     // word of its title).
     static std::vector<unsigned long> invite(Display* d, int x, int y, const char* titre = "Copyright")

@@ -135,15 +135,6 @@ std::vector<std::array<double, 4>> segments_de(const fs::path& dir, const char* 
 TEST_F(SaisieOnScreen, AValuePastTheDatabasesBoundIsRefusedAndOneAtTheBoundTaken)
 {
     std::vector<unsigned long> invite_suite, refus[3];
-    const fs::path ici = dir_;
-    const auto garde = [ici](const char* nom) {
-        return regarde([ici, nom](Display*, int, int) {
-            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
-            usleep(800000);
-            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
-            fs::remove(ici / "SAUV_BDD");
-        });
-    };
     std::vector<Geste> g = segment();
     g.insert(g.end(), {SAUVE_AUTO, garde("AVANT"), frappe("!213"), note_invite(&invite_suite),
                        frappe("1000000001,0"), note_invite(&refus[0]),
@@ -183,15 +174,6 @@ TEST_F(SaisieOnScreen, AValuePastTheDatabasesBoundIsRefusedAndOneAtTheBoundTaken
 TEST_F(SaisieOnScreen, APointPickedPastTheBoundIsRefusedAndOneWithinItTaken)
 {
     std::vector<unsigned long> invite_debut, refus, invite_encore, invite_fin;
-    const fs::path ici = dir_;
-    const auto garde = [ici](const char* nom) {
-        return regarde([ici, nom](Display*, int, int) {
-            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
-            usleep(800000);
-            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
-            fs::remove(ici / "SAUV_BDD");
-        });
-    };
     const auto pique = [](int dx, int dy) {
         return regarde([dx, dy](Display* d, int x, int y) {
             zvtest::fake_motion(d, x + dx - 3, y + dy - 3);
@@ -237,17 +219,11 @@ TEST_F(SaisieOnScreen, APointPickedPastTheBoundIsRefusedAndOneWithinItTaken)
 TEST_F(SaisieOnScreen, ACurveTypedAtTheBoundIsSavedAndReadBackWhole)
 {
     std::vector<unsigned long> invite_point, refus;
-    const fs::path ici = dir_;
     std::vector<Geste> g = segment();
     g.insert(g.end(), {frappe("!20004"), clic(40, 60, 2, false), frappe("-1000000000,0"), note_invite(&invite_point),
                        frappe("0,1000000001"), note_invite(&refus), touche(XK_End), efface(13),
                        frappe("0,1000000000"), frappe("1000000000,0"), frappe("0"), touche(XK_Escape), SAUVE_AUTO,
-                       regarde([ici](Display*, int, int) {
-                           attend([&] { return fs::exists(ici / "SAUV_BDD"); });
-                           usleep(800000);
-                           fs::copy_file(ici / "SAUV_BDD", ici / "COURBE");
-                       }),
-                       FIN, touche(XK_n)});
+                       garde("COURBE"), FIN, touche(XK_n)});
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     ASSERT_GT(s_, 2) << "no view measured";
