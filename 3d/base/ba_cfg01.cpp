@@ -545,9 +545,13 @@ int reinjecte_noms_fichiers_ini(void)
 
 namespace {
 
-// The settings files the start reads from the work directory and the end of work writes there.
-const char* const fichiers_reglages[] = {"DEFAULT.INI", "DEFAULT.MAT", "DEFAULT.LAY", "DEFAULT.COL",
-                                         "DEFAULT.EQU", "DEFAULT.TTU", "DEFAULT.CPO", "DEFAULT.CAM"};
+// The settings files the start reads from the work directory and the end of work writes there,
+// with the item of the installation's directory that ships the defaults of each.
+const struct {
+    const char* nom;
+    int repertoire;
+} fichiers_reglages[] = {{"DEFAULT.INI", 3},  {"DEFAULT.MAT", 49}, {"DEFAULT.LAY", 51}, {"DEFAULT.COL", 52},
+                         {"DEFAULT.EQU", 93}, {"DEFAULT.TTU", 50}, {"DEFAULT.CPO", 50}, {"DEFAULT.CAM", 50}};
 // What the start set aside, and could not, in the work directory: said once the windows are
 // up, in one box of 255 characters at most.
 std::string repertoire_ecartes, reglages_ecartes, reglages_bloques;
@@ -565,24 +569,46 @@ bool reglage_entier(const std::string& o)
     return true;
 }
 
+// The bytes of a regular file that can be opened; false otherwise.
+bool octets_de(const char* adresse, std::string* o)
+{
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(adresse, e))
+        return false;
+    std::ifstream f(adresse, std::ios::binary);
+    if (!f)
+        return false;
+    o->assign(std::istreambuf_iterator<char>(f), {});
+    return true;
+}
+
+// The installation's copy of a settings file put in the place of the one set aside, when the
+// installation ships a whole one (in the work directory itself there is none left).
+void reprend_defaut(const char* adresse, const char* installation, const char* nom)
+{
+    char source[TAILLE_ADRESSE_FIC];
+    std::string o;
+    std::error_code e;
+    if (compose_adresse_fichier(installation, nom, source) == 0 && octets_de(source, &o) && reglage_entier(o))
+        std::filesystem::copy_file(source, adresse, e);
+}
+
 }  // namespace
 
 int ecarte_reglages_illisibles(const char* repertoire)
 {
     int n = 0;
-    for (const char* nom : fichiers_reglages) {
+    for (const auto& r : fichiers_reglages) {
+        const char* nom = r.nom;
         char adresse[TAILLE_ADRESSE_FIC];
-        std::error_code e;
-        if (compose_adresse_fichier(repertoire, nom, adresse) != 0 || !std::filesystem::is_regular_file(adresse, e))
-            continue;
+        std::string o;
         // A file that cannot be opened is left where it is: its reader says so.
-        std::ifstream f(adresse, std::ios::binary);
-        if (!f)
+        if (compose_adresse_fichier(repertoire, nom, adresse) != 0 || !octets_de(adresse, &o) || reglage_entier(o))
             continue;
-        const std::string o{std::istreambuf_iterator<char>(f), {}};
-        if (reglage_entier(o))
-            continue;
+        std::error_code e;
         std::filesystem::rename(adresse, std::string(adresse) + ".DAMAGED", e);
+        if (!e)
+            reprend_defaut(adresse, sstate[r.repertoire], nom);
         std::string& liste = e ? reglages_bloques : reglages_ecartes;
         liste += std::string(liste.empty() ? "" : ", ") + nom;
         repertoire_ecartes = std::filesystem::path(adresse).parent_path().lexically_normal().string();

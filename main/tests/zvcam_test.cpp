@@ -155,9 +155,9 @@ TEST_F(Program, SheetVocabularyNeverStopsTheStartUp)
 
 // Settings files of the work directory cut inside a line (as a killed write leaves them), emptied
 // and holding a block of zeros: the start says each in one box, keeps its bytes beside it as
-// ".DAMAGED" and takes the defaults, which the end of work writes whole, the same as a start
-// without the file writes. The whole files beside them are read and left alone, and the next
-// start finds nothing to say.
+// ".DAMAGED" and takes the defaults (the installation's copy where it ships one), which the end
+// of work writes whole, the same as a start without the file writes. The whole files beside them
+// are read and left alone, and the next start finds nothing to say.
 TEST_F(Program, ASettingsFileThatCannotBeReadWholeIsSaidAtTheStartAndKeptAside)
 {
     auto lit = [](const fs::path& p) {
@@ -187,6 +187,7 @@ TEST_F(Program, ASettingsFileThatCannotBeReadWholeIsSaidAtTheStartAndKeptAside)
     ASSERT_EQ(r.status, 0) << r.sortie;
     EXPECT_FALSE(vue);
     const std::string ini = lit(dir_ / "DEFAULT.INI"), mat = lit(dir_ / "DEFAULT.MAT"), col = lit(dir_ / "DEFAULT.COL");
+    const std::string lay = lit(dir_ / "DEFAULT.LAY");
     ASSERT_GT(ini.size(), 100u);
     ASSERT_FALSE(mat.empty());
     // Cut where no line ends.
@@ -210,9 +211,13 @@ TEST_F(Program, ASettingsFileThatCannotBeReadWholeIsSaidAtTheStartAndKeptAside)
     EXPECT_EQ(lit(dir_ / "DEFAULT.COL.DAMAGED"), col_coupe);
     EXPECT_TRUE(fs::exists(dir_ / "DEFAULT.LAY.DAMAGED") && fs::file_size(dir_ / "DEFAULT.LAY.DAMAGED") == 0);
     EXPECT_EQ(lit(dir_ / "DEFAULT.INI"), ini) << "the defaults, written whole";
-    EXPECT_EQ(lit(dir_ / "DEFAULT.MAT"), mat) << "the defaults, written whole";
+    // The installation ships a material library, which the work directory takes in its place.
+    const fs::path data = fs::path(ZVCAM_RUN).parent_path().parent_path() / "data";
+    EXPECT_EQ(lit(dir_ / "DEFAULT.MAT"), lit(data / "DEFAULT.MAT")) << "the shipped materials, written whole";
     const std::string col_nouveau = lit(dir_ / "DEFAULT.COL"), lay_nouveau = lit(dir_ / "DEFAULT.LAY");
     EXPECT_TRUE(!col_nouveau.empty() && col_nouveau.back() == '\n');
+    EXPECT_EQ(col_nouveau, col) << "the shipped palette, as a start without the file takes it";
+    EXPECT_EQ(lay_nouveau, lay) << "the shipped layers, as a start without the file takes them";
     EXPECT_TRUE(!lay_nouveau.empty() && lay_nouveau.back() == '\n');
     for (const char* f : {"DEFAULT.EQU", "DEFAULT.TTU", "DEFAULT.CPO", "DEFAULT.CAM"})
         EXPECT_FALSE(fs::exists(dir_ / (std::string(f) + ".DAMAGED"))) << f << " is whole and stays";
