@@ -53,3 +53,11 @@ int reinit_init_default(int nofo, int elt);
 void stocke_nom_fichier_ini(const char* nom);
 int memorise_noms_fichiers_ini(void);
 int reinjecte_noms_fichiers_ini(void);
+// At the start, before any is read: each settings file of the work directory that cannot be read
+// whole (empty, cut inside a line, without its header or holding bytes no writer puts) is
+// renamed beside itself with ".DAMAGED" and replaced by the installation's copy when it ships a
+// whole one (otherwise its reader takes its own defaults); the end of work writes it anew.
+// Returns how many were set aside.
+int ecarte_reglages_illisibles(const char* repertoire);
+// Says, once the windows are up, which files the start set aside (nothing when none).
+int dit_reglages_ecartes(void);

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "ba_cal.h"
 #include "ba_etf.h"
@@ -13,6 +17,7 @@
 #include "ba_svc.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_unx.h"
 #include "io_dev.h"
 #include "io_fer.h"
 #include "io_ini.h"
@@ -535,5 +540,95 @@ int reinjecte_noms_fichiers_ini(void)
         texte(sstate[95], noms_ini.sstate[0]);
     libere(noms_ini.sstate, 1);
     noms_ini.nb_sstate = 0;
+    return 1;
+}
+
+namespace {
+
+// The settings files the start reads from the work directory and the end of work writes there,
+// with the item of the installation's directory that ships the defaults of each.
+const struct {
+    const char* nom;
+    int repertoire;
+} fichiers_reglages[] = {{"DEFAULT.INI", 3},  {"DEFAULT.MAT", 49}, {"DEFAULT.LAY", 51}, {"DEFAULT.COL", 52},
+                         {"DEFAULT.EQU", 93}, {"DEFAULT.TTU", 50}, {"DEFAULT.CPO", 50}, {"DEFAULT.CAM", 50}};
+// What the start set aside, and could not, in the work directory: said once the windows are
+// up, in one box of 255 characters at most.
+std::string repertoire_ecartes, reglages_ecartes, reglages_bloques;
+
+// Every writer puts this header first and ends each line; a text file holds no control byte
+// but the tab and the line ends.
+bool reglage_entier(const std::string& o)
+{
+    static const char entete[] = "#  Fichier de type ";
+    if (o.compare(0, sizeof entete - 1, entete) != 0 || o.back() != '\n')
+        return false;
+    for (unsigned char c : o)
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+            return false;
+    return true;
+}
+
+// The bytes of a regular file that can be opened; false otherwise.
+bool octets_de(const char* adresse, std::string* o)
+{
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(adresse, e))
+        return false;
+    std::ifstream f(adresse, std::ios::binary);
+    if (!f)
+        return false;
+    o->assign(std::istreambuf_iterator<char>(f), {});
+    return true;
+}
+
+// The installation's copy of a settings file put in the place of the one set aside, when the
+// installation ships a whole one (in the work directory itself there is none left).
+void reprend_defaut(const char* adresse, const char* installation, const char* nom)
+{
+    char source[TAILLE_ADRESSE_FIC];
+    std::string o;
+    std::error_code e;
+    if (compose_adresse_fichier(installation, nom, source) == 0 && octets_de(source, &o) && reglage_entier(o))
+        std::filesystem::copy_file(source, adresse, e);
+}
+
+}  // namespace
+
+int ecarte_reglages_illisibles(const char* repertoire)
+{
+    int n = 0;
+    for (const auto& r : fichiers_reglages) {
+        const char* nom = r.nom;
+        char adresse[TAILLE_ADRESSE_FIC];
+        std::string o;
+        // A file that cannot be opened is left where it is: its reader says so.
+        if (compose_adresse_fichier(repertoire, nom, adresse) != 0 || !octets_de(adresse, &o) || reglage_entier(o))
+            continue;
+        std::error_code e;
+        std::filesystem::rename(adresse, std::string(adresse) + ".DAMAGED", e);
+        if (!e)
+            reprend_defaut(adresse, sstate[r.repertoire], nom);
+        std::string& liste = e ? reglages_bloques : reglages_ecartes;
+        liste += std::string(liste.empty() ? "" : ", ") + nom;
+        repertoire_ecartes = std::filesystem::path(adresse).parent_path().lexically_normal().string();
+        n += e ? 0 : 1;
+    }
+    return n;
+}
+
+int dit_reglages_ecartes(void)
+{
+    if (reglages_ecartes.empty() && reglages_bloques.empty())
+        return 0;
+    std::string t = repertoire_ecartes + " : ";
+    if (!reglages_ecartes.empty())
+        t += reglages_ecartes + " cannot be read whole (cut or damaged): kept beside as .DAMAGED, the defaults are used";
+    if (!reglages_bloques.empty())
+        t += std::string(reglages_ecartes.empty() ? "" : "; ") + reglages_bloques +
+             " cannot be read whole and could not be set aside";
+    reglages_ecartes.clear();
+    reglages_bloques.clear();
+    disperr(t.c_str());
     return 1;
 }

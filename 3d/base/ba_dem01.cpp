@@ -176,6 +176,7 @@ int initialisation(int* genre_version, char* debug, int)
     if (APPEL(alloue_init, chemin) != 0)
         return echec("Error 2 : Allocation STATE problem", liste_A);
     APPEL(initialise_etats, genre_version, chemin);
+    APPEL(ecarte_reglages_illisibles, sstate[1]);
     APPEL(affecte_tolc, rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
     if (APPEL(alloue_tampon_state_gfx) == 0)
         return echec(nullptr, liste_B);
@@ -239,6 +240,7 @@ int initialisation(int* genre_version, char* debug, int)
         istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
         bstate[BS_AFFICHAGE_COORDONNEES] = 0;
         APPEL(effacefen3);
+        APPEL(dit_reglages_ecartes);
         return 1;
     }
     APPEL(lecture_init_stocke);
@@ -249,6 +251,7 @@ int initialisation(int* genre_version, char* debug, int)
         APPEL(cree_bdd_dra);
     APPEL(reaffiche_panels_complets_occupations);
     APPEL(redessine_toutes_fenetres);
+    APPEL(dit_reglages_ecartes);
     return 1;
 }
 

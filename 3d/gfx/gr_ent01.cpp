@@ -5,6 +5,7 @@
 
 #include "ba_clc.h"
 #include "ba_str.h"
+#include "bd_cou.h"
 #include "bd_geo.h"
 #include "io_fer.h"
 #include "io_fme.h"
@@ -13,6 +14,7 @@
 #include "zvogl.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,9 @@ const int NOFO_ROTATION = 56001, NOFO_LISTE_PLUS = 56010, NOFO_LISTE_MOINS = 560
 const int NOFO_INTERFACE = 56001;
 const int NOFO_SAISIE = -10, NOFO_LISTE_RAPPEL = -5;
 const int LONG_CHAMP = 80;
+
+// Whether a picked point lies within the database's bound; said in the message line when not.
+bool point_admis(double x, double y);
 
 bool question_demandee(const ENTREE* e) { return (e->demande & (DEM_QUESTION | DEM_QUESTION_ICONE)) != 0; }
 
@@ -222,6 +227,11 @@ bool appui_graphique(const _GRX_EVENEMENT& ev, ENTREE* e, int fen)
     e->bouton = d.bouton;
     e->retour = RET_POINT;
     if (e->demande & DEM_POINT) {
+        // A view reaching past the database's bound shows places no element may take.
+        if (!point_admis(e->xut, e->yut)) {
+            e->retour = RET_RIEN;
+            return false;
+        }
         e->no_fo = 0;
         return true;
     }
@@ -631,7 +641,17 @@ namespace {
 // character that separates values elsewhere, letters the calculator does not know, or any
 // other fault.
 constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343, MESS_PAS_DE_CODE = 1346,
-              MESS_PAS_DE_SAISIE = 1347;
+              MESS_PAS_DE_SAISIE = 1347, MESS_HORS_BORNE = 1820;
+
+bool valeur_admise(double v) { return std::fabs(v) <= VALEUR_MAX; }
+
+bool point_admis(double x, double y)
+{
+    if (valeur_admise(x) && valeur_admise(y))
+        return true;
+    note_message_saisie(MESS_HORS_BORNE, "");
+    return false;
+}
 
 void explique_refus(const char* champ, int separateur)
 {
@@ -678,6 +698,15 @@ int lit_valeurs(ENTREE* e)
             if (n == 0)
                 explique_refus(champ, e->separateur);
             break;
+        }
+        // The database holds no coordinate past its bound: one such field refuses the whole text,
+        // since the fields before it alone would be read as another answer.
+        if (!valeur_admise(e->tval[n])) {
+            for (double& v : e->tval)
+                v = 0.0;
+            e->nb_val = 0;
+            note_message_saisie(MESS_HORS_BORNE, "");
+            return 0;
         }
         n++;
         if (fin >= longueur)

@@ -3,6 +3,7 @@
 // window's title through redraws, saves and reopening, and the accelerator shown beside
 // View > Redraw pressed.
 #include "zvcam_program.h"
+#include "zvcam_base.h"
 
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -580,23 +581,6 @@ TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
 
 namespace {
 
-// The modeller started and a database without windows in the directory rep, as start-up
-// leaves them.
-void ouvre_base_sans_fenetre(const std::string& rep)
-{
-    ASSERT_EQ(ouvre_acis(), 0);
-    ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, rep.c_str());
-    testing::internal::GetCapturedStdout();
-    std::snprintf(sstate[1], LONG_SSTATE, "%s", rep.c_str());
-    istate[IS_NB_FENETRES] = 0;
-    istate[IS_DISPOSITION_VUES] = 0;
-    affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
-}
-
 // A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
 // shows, written by the program's own writer from a database without windows; limited by the
 // contour of (u, v) pairs lim when it is given.
@@ -1013,6 +997,91 @@ TEST_F(PieceOnScreen, ASaveAfterAnImportAsksBeforeReplacingThePieceOfTheDrawings
     EXPECT_TRUE(remplace) << "accepted, the piece is written";
     EXPECT_TRUE(resauve) << "saved once more";
     EXPECT_FALSE(questions[2]) << "nothing asked once the piece was saved to its file";
+}
+
+// A piece of two solids whose solid file is cut in half, opened through File, Open by the
+// pointer: one box says the solid file is damaged and kept; a hollow cylinder is added from its
+// panel and the piece saved through File, Save, whose box says how many solids have no body. The
+// kept ".DAMAGED" copy holds the cut bytes. Opened again by the menus, the piece has its three
+// solids and the box says two have no body; read back, the new one has its body and volume.
+TEST_F(PieceOnScreen, APieceWithACutSolidFileIsOpenedAddedToAndSavedThroughTheMenus)
+{
+    ecrit_piece_solides(dir_, "SOLID.PCE");
+    char zor[TAILLE_NOM_FIC] = "SOLID.PCE", sat[TAILLE_NOM_FIC];
+    gen_nom_acis(zor, sat);
+    const fs::path piece = dir_ / "SOLID.PCE", solides = dir_ / sat, garde = dir_ / (std::string(sat) + ".DAMAGED");
+    std::vector<char> coupe = octets(solides);
+    ASSERT_GT(coupe.size(), 100u);
+    coupe.resize(coupe.size() / 2);
+    ecrit(solides, coupe);
+    bool choix[2] = {}, boites[3] = {};
+    size_t nb_champs = 0;
+    // The error box, looked at and confirmed.
+    auto boite = [&](bool* vue, const char* photo) {
+        return regarde([this, vue, photo](Display* d, int, int) {
+            Window w = 0;
+            *vue = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "rror")) != 0; });
+            usleep(500000);
+            capture(x_->name(), photo);
+            if (w) clique_bouton(d, w, false);
+            attend([&] { return fenetre(d, DefaultRootWindow(d), "rror") == 0; });
+            usleep(500000);
+        });
+    };
+    const Geste cylindre = regarde([&](Display* d, int, int) {
+        const std::vector<Place> c = champs_panneau(d, "Base solids");
+        nb_champs = c.size();
+        if (c.size() < 4) return;
+        remplit_champ(d, c[0], "15");
+        remplit_champ(d, c[1], "3");
+        remplit_champ(d, c[3], "30");
+    });
+    Execution r = run("-m", "",
+                      {menu_barre(1, 1), choisit(piece, &choix[0]), boite(&boites[0], "solids_cut_open.png"),
+                       frappe("!30131"), cylindre, frappe("-45,-12"), touche(XK_Escape), menu_barre(1, 2),
+                       boite(&boites[1], "solids_cut_saved.png"), FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix[0]) << "File, Open shows the chooser";
+    EXPECT_TRUE(boites[0]) << "the open says the solid file is damaged";
+    EXPECT_GE(nb_champs, 4u);
+    EXPECT_TRUE(boites[1]) << "the save says how many solids have no body";
+    EXPECT_TRUE(octets(garde) == coupe) << "the cut bytes are kept beside the piece";
+    r = run("-m", "", {menu_barre(1, 1), choisit(piece, &choix[1]), boite(&boites[2], "solids_cut_reopened.png"), FIN,
+                       touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix[1]);
+    EXPECT_TRUE(boites[2]) << "the open says two solids have no body";
+    EXPECT_TRUE(octets(garde) == coupe) << "and the kept copy stays as it was";
+    // Read back here: the two solids of the cut file without a body, the new one with its own.
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    char lu[TAILLE_NOM_FIC] = "";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int lecture = lire_bdd_elt(rep.c_str(), "SOLID.PCE", sat, lu);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lecture, 1);
+    int sans_corps = 0;
+    std::vector<double> volumes;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) >= 160 && l_type(n) <= 161) {
+            ACISBODY a;
+            l_struct_aci_elt(&a, n);
+            if (!a.pnt) {
+                ++sans_corps;
+                continue;
+            }
+            volumes.push_back(std::fabs(volume_kit(static_cast<BODY*>(a.pnt))));
+            api_delent(static_cast<BODY*>(a.pnt));
+        }
+    EXPECT_EQ(sans_corps, 2);
+    ASSERT_EQ(volumes.size(), 1u);
+    // Outer radius 15, wall 3, height 30.
+    EXPECT_NEAR(volumes[0], M_PI * (15 * 15 - 12 * 12) * 30, 1e-3 * volumes[0]);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
 }
 
 namespace {

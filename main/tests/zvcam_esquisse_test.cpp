@@ -61,17 +61,6 @@ protected:
         });
     }
     static Geste menu(int m, int e) { return menu_barre(m, e); }
-    // The piece saved by the automatic save, kept under that name.
-    Geste garde(const char* nom)
-    {
-        const fs::path ici = dir_;
-        return regarde([ici, nom](Display*, int, int) {
-            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
-            usleep(800000);
-            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
-            fs::remove(ici / "SAUV_BDD");
-        });
-    }
     // The error box on the screen, its title and a screenshot; confirmed and waited gone.
     Geste boite(bool* vue, const char* photo_nom)
     {

@@ -11,19 +11,6 @@ namespace {
 
 class CanonicalFormOnScreen : public Program {};
 
-// Replaces the text of a panel field and validates it with Return.
-void remplit(Display* d, const Place& champ, const std::string& texte)
-{
-    clique_centre(d, champ);
-    usleep(100000);
-    zvtest::fake_key(d, XK_End);
-    for (int i = 0; i < 16; ++i) zvtest::fake_key(d, XK_BackSpace);
-    for (char c : texte)
-        zvtest::fake_key(d, c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<unsigned long>(c));
-    zvtest::fake_key(d, XK_Return);
-    usleep(300000);
-}
-
 // Dark pixels of the whole screen, row after row.
 std::vector<char> encre_ecran(Display* d, int* l, int* h)
 {
@@ -108,9 +95,9 @@ TEST_F(CanonicalFormOnScreen, TheBooleanResultShowsItsBoxVolumeAndCentre)
         const std::vector<Place> c = champs_panneau(d, "Base solids");
         nb_champs = c.size();
         if (c.size() < 4) return;
-        remplit(d, c[0], "10");
-        remplit(d, c[1], "0");
-        remplit(d, c[3], "20");
+        remplit_champ(d, c[0], "10");
+        remplit_champ(d, c[1], "0");
+        remplit_champ(d, c[3], "20");
     });
     std::vector<int> vus;
     int faux = -1;

@@ -2,6 +2,7 @@
 // (!30601), turned by a drag to face the viewer: the window is a hole through the wall and the
 // door a notch from its foot, both showing the ground.
 #include "zvcam_program.h"
+#include "zvcam_base.h"
 
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -58,17 +59,7 @@ constexpr Trou PORTE{400, 1300, 0, 2100}, FENETRE{2000, 3400, 900, 2000};
 void ecrit_piece_mur(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
-    ASSERT_EQ(ouvre_acis(), 0);
-    ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, rep.c_str());
-    testing::internal::GetCapturedStdout();
-    std::snprintf(sstate[1], LONG_SSTATE, "%s", rep.c_str());
-    istate[IS_NB_FENETRES] = 0;
-    istate[IS_DISPOSITION_VUES] = 0;
-    affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+    ouvre_base_sans_fenetre(rep);
     while (dernier_elt() < 11)
         ASSERT_GE(aj_bdd_elt(), 0);
     // Corners 0 to 3 at the bottom (3 and 2 on the front), k + 4 above k.

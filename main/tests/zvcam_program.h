@@ -181,6 +181,19 @@ inline std::vector<Place> champs_panneau(Display* d, const char* titre, int moin
     return champs;
 }
 
+// Replaces the text of a panel field and validates it with Return.
+inline void remplit_champ(Display* d, const Place& champ, const std::string& texte)
+{
+    clique_centre(d, champ);
+    usleep(100000);
+    zvtest::fake_key(d, XK_End);
+    for (int i = 0; i < 16; ++i) zvtest::fake_key(d, XK_BackSpace);
+    for (char c : texte)
+        zvtest::fake_key(d, c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<unsigned long>(c));
+    zvtest::fake_key(d, XK_Return);
+    usleep(300000);
+}
+
 // Clicks the leftmost button of question q, or its rightmost one; false when it has none.
 inline bool clique_bouton(Display* d, Window q, bool dernier)
 {
@@ -713,6 +726,18 @@ protected:
                 regarde([this](Display* d, int x, int y) {
                     mesure_vue(d, x, y, &s_, &x0_, &y0_);
                 })};
+    }
+
+    // The piece the automatic save wrote, kept under that name in the work directory.
+    Geste garde(const char* nom) const
+    {
+        const fs::path ici = dir_;
+        return regarde([ici, nom](Display*, int, int) {
+            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
+            usleep(800000);
+            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
+            fs::remove(ici / "SAUV_BDD");
+        });
     }
 
     // The prompt's part of the message line, low on the left of the main window (found by a

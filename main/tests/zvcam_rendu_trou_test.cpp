@@ -2,6 +2,7 @@
 // polyhedron beside it. The hole shows the ground of the rendering; the patch and the
 // polyhedron are drawn as two bodies apart.
 #include "zvcam_program.h"
+#include "zvcam_base.h"
 
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -47,17 +48,7 @@ void visible(int n, int couleur, const std::vector<double>& boite)
 void ecrit_piece(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
-    ASSERT_EQ(ouvre_acis(), 0);
-    ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, rep.c_str());
-    testing::internal::GetCapturedStdout();
-    std::snprintf(sstate[1], LONG_SSTATE, "%s", rep.c_str());
-    istate[IS_NB_FENETRES] = 0;
-    istate[IS_DISPOSITION_VUES] = 0;
-    affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+    ouvre_base_sans_fenetre(rep);
 
     const int s = aj_bdd_elt();
     e_type(110, s);

@@ -3,8 +3,22 @@
 // menus reach the commands. Each is played with the mouse and the keyboard and read back from
 // the window's pixels.
 #include "zvcam_program.h"
+#include "zvcam_base.h"
 
 #include <set>
+
+#include "zvtest.h"
+
+#include "ba_ini.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_vue.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_cou.h"
+#include "bd_fic.h"
+#include "bd_loc.h"
+#include "zvacis.h"
 
 namespace {
 
@@ -87,6 +101,159 @@ TEST_F(SaisieOnScreen, ThePointPromptReadsWhatItShowsAndARefusalSaysWhy)
     EXPECT_NE(invite_fin, refus);
     ASSERT_GT(s_, 2) << "the point typed as the prompt shows it draws the segment";
     verifie(trace, "typed segment");
+}
+
+// The segments of a piece that the automatic save wrote, kept under `nom` in the work directory:
+// start and end, x and y.
+std::vector<std::array<double, 4>> segments_de(const fs::path& dir, const char* nom)
+{
+    std::vector<std::array<double, 4>> r;
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    testing::internal::CaptureStdout();
+    char lu[256] = "";
+    const int lecture = lire_bdd_elt(rep.c_str(), nom, "SAUV_ACI", lu);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lecture, 1) << nom;
+    for (int n = 4; !fin_elt(n); ++n) {
+        if (!valid_elt(n) || l_type(n) != 2) continue;
+        double f[9] = {};
+        int32_t nb = 3;
+        l_tabfca(3, &nb, f, n);
+        r.push_back({f[0], f[1], f[3], f[4]});
+    }
+    desalloue_typevue();
+    desalloue_init();
+    ferme_desalloue_bdd();
+    return r;
+}
+
+// Typed values past the database's bound of 1e9 (in either field, either sign) are refused with
+// a word in the message line, the command still waiting: the piece saved before and after them
+// is the same byte for byte. Values at the bound and just under it are taken, and the segments
+// they make are read back from the next save where they were typed.
+TEST_F(SaisieOnScreen, AValuePastTheDatabasesBoundIsRefusedAndOneAtTheBoundTaken)
+{
+    std::vector<unsigned long> invite_suite, refus[3];
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {SAUVE_AUTO, garde("AVANT"), frappe("!213"), note_invite(&invite_suite),
+                       frappe("1000000001,0"), note_invite(&refus[0]),
+                       regarde([this](Display*, int, int) { photo("saisie_hors_borne"); }), touche(XK_End),
+                       efface(12), frappe("0,-1000000001"), note_invite(&refus[1]), touche(XK_End), efface(13),
+                       frappe("-1e10,0"), note_invite(&refus[2]), touche(XK_Escape), SAUVE_AUTO, garde("REFUS"),
+                       // From the last end (-10, -40): the bound itself, then just under it back.
+                       frappe("!213"), touche(XK_End), efface(20), frappe("1000000000,40"), touche(XK_End),
+                       efface(20), frappe("-999999999.9,0"), touche(XK_Escape), SAUVE_AUTO, garde("APRES"), FIN,
+                       touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(invite_suite.empty());
+    for (const auto& v : refus) EXPECT_TRUE(v != invite_suite) << "the refusal is said in the message line";
+    ASSERT_TRUE(fs::exists(dir_ / "AVANT") && fs::exists(dir_ / "REFUS") && fs::exists(dir_ / "APRES"));
+    std::ifstream a(dir_ / "AVANT", std::ios::binary), b(dir_ / "REFUS", std::ios::binary);
+    const std::string avant{std::istreambuf_iterator<char>(a), {}}, refuse{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(avant.empty());
+    EXPECT_TRUE(avant == refuse) << "the refused values leave the piece as it was";
+    const auto s_avant = segments_de(dir_, "AVANT");
+    const auto s_apres = segments_de(dir_, "APRES");
+    ASSERT_EQ(s_avant.size(), 1u);
+    ASSERT_EQ(s_apres.size(), 3u);
+    EXPECT_EQ(s_apres[0], s_avant[0]);
+    const std::array<double, 4> au_bord = {-10, -40, 999999990, 0}, en_deca = {999999990, 0, 999999990 - 999999999.9, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(s_apres[1][size_t(i)], au_bord[size_t(i)], 1e-6) << i;
+        EXPECT_NEAR(s_apres[2][size_t(i)], en_deca[size_t(i)], 1e-6) << i;
+    }
+}
+
+// The view zoomed out about the origin by a factor of 5e-8, so that it reaches some 2e9 either
+// side: a point picked near a corner of the window lies past the bound and is refused with a
+// word, the segment still asking for its start (a typed point takes it), the piece saved before
+// and after the same byte for byte; one picked near the middle of the window is taken, and the
+// segment from it is saved.
+TEST_F(SaisieOnScreen, APointPickedPastTheBoundIsRefusedAndOneWithinItTaken)
+{
+    std::vector<unsigned long> invite_debut, refus, invite_encore, invite_fin;
+    const auto pique = [](int dx, int dy) {
+        return regarde([dx, dy](Display* d, int x, int y) {
+            zvtest::fake_motion(d, x + dx - 3, y + dy - 3);
+            usleep(200000);
+            zvtest::fake_motion(d, x + dx, y + dy);
+            usleep(500000);
+            zvtest::fake_click(d, x + dx, y + dy);
+            usleep(800000);
+        });
+    };
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {frappe("!19"), clic(0, 0, 1, true), frappe("0.00000005"), touche(XK_Escape), SAUVE_AUTO,
+                       garde("AVANT"), frappe("!213"), clic(40, 60, 2, false), note_invite(&invite_debut),
+                       pique(110, 130), note_invite(&refus),
+                       regarde([this](Display*, int, int) { photo("pique_hors_borne"); }),
+                       // Taken, that pick would start a segment this end closes.
+                       frappe("10,0"), SAUVE_AUTO, garde("REFUS"),
+                       // The save typed ended the segment: it is asked again, continuation still off.
+                       frappe("!213"), note_invite(&invite_encore), pique(640, 500), note_invite(&invite_fin),
+                       frappe("10000000,0"), touche(XK_Escape), SAUVE_AUTO,
+                       garde("APRES"), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    ASSERT_FALSE(invite_debut.empty());
+    EXPECT_TRUE(refus != invite_debut) << "the pick past the bound is refused with a word";
+    EXPECT_TRUE(invite_fin != invite_encore) << "the pick within the bound is taken: the end is asked";
+    std::ifstream a(dir_ / "AVANT", std::ios::binary), b(dir_ / "REFUS", std::ios::binary);
+    const std::string avant{std::istreambuf_iterator<char>(a), {}}, refuse{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(avant.empty());
+    EXPECT_TRUE(avant == refuse) << "the refused pick leaves the piece as it was";
+    const auto s_apres = segments_de(dir_, "APRES");
+    ASSERT_EQ(s_apres.size(), 2u);
+    const auto& n = s_apres[1];
+    EXPECT_LT(std::fabs(n[0]), 1e9);
+    EXPECT_LT(std::fabs(n[1]), 1e9);
+    EXPECT_NEAR(n[2] - n[0], 1e7, 1e-3);
+    EXPECT_NEAR(n[3], n[1], 1e-3);
+}
+
+// A B-spline of points typed at the bound, a point past it refused on the way: the save holds the
+// curve with the three poles as typed, and reads back with nothing left out.
+TEST_F(SaisieOnScreen, ACurveTypedAtTheBoundIsSavedAndReadBackWhole)
+{
+    std::vector<unsigned long> invite_point, refus;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {frappe("!20004"), clic(40, 60, 2, false), frappe("-1000000000,0"), note_invite(&invite_point),
+                       frappe("0,1000000001"), note_invite(&refus), touche(XK_End), efface(13),
+                       frappe("0,1000000000"), frappe("1000000000,0"), frappe("0"), touche(XK_Escape), SAUVE_AUTO,
+                       garde("COURBE"), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_TRUE(refus != invite_point) << "the point past the bound is refused with a word";
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    testing::internal::CaptureStdout();
+    char lu[256] = "";
+    const int lecture = lire_bdd_elt(rep.c_str(), "COURBE", "SAUV_ACI", lu);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lecture, 1);
+    EXPECT_EQ(elts_ecartes_lecture(0, nullptr, nullptr), 0) << "nothing left out";
+    std::vector<std::vector<double>> poles;
+    for (int n = 4; !fin_elt(n); ++n) {
+        COURBE c{};
+        if (!valid_elt(n) || l_type(n) == 2 || l_struct_courbe(&c, n) != 1) continue;
+        const int w = c.rat ? 4 : 3;
+        poles.emplace_back(c.adrpts, c.adrpts + size_t(c.nbp) * size_t(w));
+    }
+    desalloue_typevue();
+    desalloue_init();
+    ferme_desalloue_bdd();
+    ASSERT_EQ(poles.size(), 1u);
+    ASSERT_GE(poles[0].size(), 9u);
+    const double attendu[3][2] = {{-1e9, 0}, {0, 1e9}, {1e9, 0}};
+    const size_t w = poles[0].size() / 3;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(poles[0][i * w], attendu[i][0]) << i;
+        EXPECT_DOUBLE_EQ(poles[0][i * w + 1], attendu[i][1]) << i;
+    }
 }
 
 // With a segment drawn last, the next segment's prompt says it starts at the last end, and a

@@ -115,19 +115,6 @@ TEST_F(ElevationOnScreen, TheElevationTakesAProfilePickedOnTheScreen)
 
 namespace {
 
-// Replaces the text of a panel field and validates it with Return.
-void remplit_champ(Display* d, const Place& champ, const std::string& texte)
-{
-    clique_centre(d, champ);
-    usleep(100000);
-    zvtest::fake_key(d, XK_End);
-    for (int i = 0; i < 16; ++i) zvtest::fake_key(d, XK_BackSpace);
-    for (char c : texte)
-        zvtest::fake_key(d, c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<unsigned long>(c));
-    zvtest::fake_key(d, XK_Return);
-    usleep(300000);
-}
-
 // The items of the "Elevation" panel, top to bottom: its flag in the left half, then the fields
 // of the right half (vector x, y, z, wall thickness). Empty without the panel.
 struct PanneauElevation {

@@ -12,19 +12,6 @@
 
 namespace {
 
-// Replaces the text of a panel field and validates it with Return.
-void remplit_champ(Display* d, const Place& champ, const std::string& texte)
-{
-    clique_centre(d, champ);
-    usleep(100000);
-    zvtest::fake_key(d, XK_End);
-    for (int i = 0; i < 16; ++i) zvtest::fake_key(d, XK_BackSpace);
-    for (char c : texte)
-        zvtest::fake_key(d, c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<unsigned long>(c));
-    zvtest::fake_key(d, XK_Return);
-    usleep(300000);
-}
-
 // The segment of 70 along x measures the view and gives the vector; the cylinder of radius 10
 // and height 20 stands at (-45, -12), picked on its right side and swept along the segment.
 class SweepOnScreen : public Program {

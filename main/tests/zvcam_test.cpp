@@ -153,6 +153,84 @@ TEST_F(Program, SheetVocabularyNeverStopsTheStartUp)
     }
 }
 
+// Settings files of the work directory cut inside a line (as a killed write leaves them), emptied
+// and holding a block of zeros: the start says each in one box, keeps its bytes beside it as
+// ".DAMAGED" and takes the defaults (the installation's copy where it ships one), which the end
+// of work writes whole, the same as a start without the file writes. The whole files beside them
+// are read and left alone, and the next start finds nothing to say.
+TEST_F(Program, ASettingsFileThatCannotBeReadWholeIsSaidAtTheStartAndKeptAside)
+{
+    auto lit = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    auto ecrit = [](const fs::path& p, const std::string& t) { std::ofstream(p, std::ios::binary) << t; };
+    // The error box on the screen within a few seconds of the start, its text kept on a
+    // screenshot, confirmed.
+    auto boite = [&](bool* vue, const char* photo, int dixiemes) {
+        return regarde([=](Display* d, int, int) {
+            Window w = 0;
+            for (int i = 0; i < dixiemes && !w; ++i) {
+                w = fenetre(d, DefaultRootWindow(d), "rror");
+                if (!w) usleep(100000);
+            }
+            *vue = w != 0;
+            usleep(300000);
+            capture(x_->name(), photo);
+            if (w) clique_bouton(d, w, false);
+            usleep(500000);
+        });
+    };
+    // A start without the files: the defaults, as the end of work writes them.
+    bool vue = false;
+    Execution r = run("-m", "", {boite(&vue, "settings_none.png", 20), FIN, touche(XK_n)});
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    EXPECT_FALSE(vue);
+    const std::string ini = lit(dir_ / "DEFAULT.INI"), mat = lit(dir_ / "DEFAULT.MAT"), col = lit(dir_ / "DEFAULT.COL");
+    const std::string lay = lit(dir_ / "DEFAULT.LAY");
+    ASSERT_GT(ini.size(), 100u);
+    ASSERT_FALSE(mat.empty());
+    // Cut where no line ends.
+    size_t coupe = ini.size() * 2 / 3;
+    while (ini[coupe - 1] == '\n') --coupe;
+    const std::string ini_coupe = ini.substr(0, coupe), col_coupe = col.substr(0, col.size() / 2 + 1);
+    ASSERT_NE(col_coupe.back(), '\n');
+    std::string mat_zeros = mat;
+    mat_zeros.replace(mat.size() / 2, std::min<size_t>(64, mat.size() / 3), std::min<size_t>(64, mat.size() / 3), '\0');
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ecrit(dir_ / "DEFAULT.INI", ini_coupe);
+    ecrit(dir_ / "DEFAULT.MAT", mat_zeros);
+    ecrit(dir_ / "DEFAULT.COL", col_coupe);
+    ecrit(dir_ / "DEFAULT.LAY", "");
+    r = run("-m", "", {boite(&vue, "settings_damaged.png", 100), FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(vue) << "the start says which files it set aside";
+    EXPECT_EQ(lit(dir_ / "DEFAULT.INI.DAMAGED"), ini_coupe);
+    EXPECT_EQ(lit(dir_ / "DEFAULT.MAT.DAMAGED"), mat_zeros);
+    EXPECT_EQ(lit(dir_ / "DEFAULT.COL.DAMAGED"), col_coupe);
+    EXPECT_TRUE(fs::exists(dir_ / "DEFAULT.LAY.DAMAGED") && fs::file_size(dir_ / "DEFAULT.LAY.DAMAGED") == 0);
+    EXPECT_EQ(lit(dir_ / "DEFAULT.INI"), ini) << "the defaults, written whole";
+    // The installation ships a material library, which the work directory takes in its place.
+    const fs::path data = fs::path(ZVCAM_RUN).parent_path().parent_path() / "data";
+    EXPECT_EQ(lit(dir_ / "DEFAULT.MAT"), lit(data / "DEFAULT.MAT")) << "the shipped materials, written whole";
+    const std::string col_nouveau = lit(dir_ / "DEFAULT.COL"), lay_nouveau = lit(dir_ / "DEFAULT.LAY");
+    EXPECT_TRUE(!col_nouveau.empty() && col_nouveau.back() == '\n');
+    EXPECT_EQ(col_nouveau, col) << "the shipped palette, as a start without the file takes it";
+    EXPECT_EQ(lay_nouveau, lay) << "the shipped layers, as a start without the file takes them";
+    EXPECT_TRUE(!lay_nouveau.empty() && lay_nouveau.back() == '\n');
+    for (const char* f : {"DEFAULT.EQU", "DEFAULT.TTU", "DEFAULT.CPO", "DEFAULT.CAM"})
+        EXPECT_FALSE(fs::exists(dir_ / (std::string(f) + ".DAMAGED"))) << f << " is whole and stays";
+    // Said in the box, with the windows up, not printed.
+    EXPECT_EQ(r.sortie.find("cannot be read whole"), std::string::npos) << r.sortie;
+    const auto ecrits = fs::last_write_time(dir_ / "DEFAULT.INI.DAMAGED");
+    r = run("-m", "", {boite(&vue, "settings_again.png", 30), FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_FALSE(vue) << "the files written by the end of work read whole";
+    EXPECT_EQ(fs::last_write_time(dir_ / "DEFAULT.INI.DAMAGED"), ecrits);
+    EXPECT_EQ(lit(dir_ / "DEFAULT.INI"), ini);
+}
+
 TEST_F(Program, MachiningAllocationFailureIsNotFatal)
 {
     const Execution r = run("", "pr_allocation_general_usinage", {FIN});

@@ -192,4 +192,64 @@ TEST_F(Configuration, InitialisationFiles)
     EXPECT_STREQ(sstate[95], "C.INI");
 }
 
+// Each settings file is set aside alone when it cannot be read whole, and the installation's
+// copy takes its place when the installation ships a whole one; the sound files beside them,
+// however they end their lines or whatever 8-bit characters they hold, stay where they are.
+TEST_F(Configuration, ASettingsFileThatCannotBeReadWholeIsSetAsideAlone)
+{
+    const std::string entete = "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n";
+    const fs::path inst = dir_ / "inst", vide = dir_ / "vide";
+    fs::create_directories(inst);
+    fs::create_directories(vide);
+    const std::string col_livre = "#  Fichier de type palette :\nnombre de couleurs : 0\n";
+    std::ofstream(inst / "DEFAULT.COL", std::ios::binary) << col_livre;
+    // Shipped cut: not taken.
+    std::ofstream(inst / "DEFAULT.TTU", std::ios::binary) << "#  Fichier de type texture :\nx";
+    for (int item : {3, 49, 51, 93})
+        strcpy(sstate[item], vide.c_str());
+    strcpy(sstate[52], inst.c_str());
+    strcpy(sstate[50], inst.c_str());
+    const struct {
+        const char* nom;
+        std::string octets;
+        bool entier;
+        const char* apres;  // the file in place after the start, null: none
+    } cas[] = {
+        {"DEFAULT.MAT", entete + "# nbf =  1\nF | 1 | 1 | 1 | 3\n", true, nullptr},
+        {"DEFAULT.LAY", "#  Fichier de type couche :\r\nG\xe9n\xe9ral\t|  1   |  1   |  1\r\n", true, nullptr},
+        {"DEFAULT.EQU", entete, true, nullptr},
+        {"DEFAULT.INI", entete + "# -- Bstate --\n   |BSTATE|126|1", false, nullptr},
+        {"DEFAULT.COL", "", false, col_livre.c_str()},
+        {"DEFAULT.TTU", entete + std::string(8, '\0') + "\n", false, nullptr},
+        {"DEFAULT.CPO", "# nbf =  1\n", false, nullptr},
+        {"DEFAULT.CAM", entete + "x\x1b\n", false, nullptr},
+    };
+    for (const auto& c : cas) std::ofstream(dir_ / c.nom, std::ios::binary) << c.octets;
+    // Not one of the settings: left alone whatever it holds.
+    std::ofstream(dir_ / "DEFAULT.PLT") << "cut";
+    EXPECT_EQ(ecarte_reglages_illisibles(dir_.c_str()), 5);
+    for (const auto& c : cas) {
+        const fs::path f = dir_ / c.nom, garde = dir_ / (std::string(c.nom) + ".DAMAGED");
+        EXPECT_EQ(fs::exists(garde), !c.entier) << c.nom;
+        EXPECT_EQ(lu(c.entier ? f : garde), c.octets) << c.nom;
+        if (!c.entier) {
+            EXPECT_EQ(fs::exists(f), c.apres != nullptr) << c.nom;
+            if (c.apres) {
+                EXPECT_EQ(lu(f), c.apres) << c.nom;
+            }
+        }
+    }
+    EXPECT_EQ(lu(dir_ / "DEFAULT.PLT"), "cut");
+    EXPECT_EQ(lu(inst / "DEFAULT.COL"), col_livre);
+    // Said once to the standard error without windows, then nothing more.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dit_reglages_ecartes(), 1);
+    const std::string dit = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dit.find("DEFAULT.INI, DEFAULT.COL, DEFAULT.TTU, DEFAULT.CPO, DEFAULT.CAM cannot be read whole"),
+              std::string::npos)
+        << dit;
+    EXPECT_EQ(dit_reglages_ecartes(), 0);
+    EXPECT_EQ(ecarte_reglages_illisibles(dir_.c_str()), 0);
+}
+
 }  // namespace

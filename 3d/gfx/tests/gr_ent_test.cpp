@@ -274,6 +274,11 @@ TEST_F(Entrees, ARefusedTextSaysWhy)
         {"(3", "Not read: that is no value"},
         {"!x", "Not read: no function code here"},
         {"!0", "Not read: no function code here"},
+        // Past the database's bound, in any field: none of the fields is read.
+        {"1000000001;0", "Not read: the bound is 1e9 either side of 0"},
+        {"0;-1000000001", "Not read: the bound is 1e9 either side of 0"},
+        {"1;2;3e9", "Not read: the bound is 1e9 either side of 0"},
+        {"2*6e8", "Not read: the bound is 1e9 either side of 0"},
     };
     // At a prompt that reads no typed text.
     std::string note;
@@ -302,6 +307,30 @@ TEST_F(Entrees, ARefusedTextSaysWhy)
         EXPECT_EQ(r.nb, 2);
         EXPECT_DOUBLE_EQ(r.v[0], 4);
         EXPECT_DOUBLE_EQ(r.v[1], 5);
+        settle();
+    }
+}
+
+// Values at the database's bound and just under it are read as typed.
+TEST_F(Entrees, ValuesAtTheBoundAreRead)
+{
+    const struct {
+        const char* tape;
+        int nb;
+        double v0, v1;
+    } cas[] = {
+        {"1000000000;-1000000000", 2, 1e9, -1e9},
+        {"999999999.9;0", 2, 999999999.9, 0},
+        {"-1e9", 1, -1e9, 0},
+        {"2*5e8;1e9-1", 2, 1e9, 999999999},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape);
+        const Resultat r = joue(valeurs, [&] { saisit(c.tape); });
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.nb, c.nb);
+        EXPECT_DOUBLE_EQ(r.v[0], c.v0);
+        EXPECT_DOUBLE_EQ(r.v[1], c.v1);
         settle();
     }
 }
