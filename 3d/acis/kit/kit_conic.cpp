@@ -187,6 +187,7 @@
 #include "internal/kit_occt.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <TopLoc_Location.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Extrema_ExtPC.hxx>
@@ -269,7 +270,7 @@ namespace {
 // Projectors onto B-spline surfaces, each with its search tree built once: building it is most
 // of a projection's cost, and a round projects onto the same few faces thousands of times. The
 // surfaces are held, so an entry's surface is never another's; they are let go when the rounds
-// are made.
+// are made. The last used is kept longest.
 struct Projection {
     Handle(Geom_Surface) surface;
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> on;
@@ -277,9 +278,12 @@ struct Projection {
 thread_local std::vector<Projection> held;
 
 GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
-    for (Projection& e : held)
-        if (e.surface == s) return *e.on;
-    if (held.size() >= 8) held.erase(held.begin());
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (held[i].surface == s) {
+            std::rotate(held.begin() + i, held.begin() + i + 1, held.end());
+            return *held.back().on;
+        }
+    if (held.size() >= 16) held.erase(held.begin());
     double u0, u1, v0, v1;
     s->Bounds(u0, u1, v0, v1);
     auto on = std::make_unique<GeomAPI_ProjectPointOnSurf>();
@@ -288,21 +292,30 @@ GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
     return *held.back().on;
 }
 
-// The point's parameters on the face's surface and its distance from it.
+// The point's parameters on the face's surface and its distance from it. A placed face's
+// B-spline is projected on untransformed, the point brought back by the placement (a placed
+// surface is a new copy at each asking, which no projector would be kept for).
 bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
-    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    TopLoc_Location at;
+    const Handle(Geom_Surface)& base = BRep_Tool::Surface(f, at);
     std::optional<GeomAPI_ProjectPointOnSurf> own;
     GeomAPI_ProjectPointOnSurf* on;
-    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) {
-        on = &projector(s);
-        on->Perform(p);
+    double scale = 1;
+    if (!base.IsNull() && base->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) {
+        on = &projector(base);
+        if (at.IsIdentity()) on->Perform(p);
+        else {
+            const gp_Trsf& placed = at.Transformation();
+            scale = std::abs(placed.ScaleFactor());
+            on->Perform(p.Transformed(placed.Inverted()));
+        }
     } else
-        on = &own.emplace(p, s);
+        on = &own.emplace(p, BRep_Tool::Surface(f));
     if (on->NbPoints() == 0) return false;
     double u, v;
     on->LowerDistanceParameters(u, v);
     uv.SetCoord(u, v);
-    distance = on->LowerDistance();
+    distance = scale * on->LowerDistance();
     return true;
 }
 
