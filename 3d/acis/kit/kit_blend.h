@@ -64,8 +64,8 @@ outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_r
                            bs3_curve curve, EDGE* first, EDGE* final);
 // A law on the sequence; second is the other side's law (two ends only). Two ends whose sides
 // differ, and a rotational ellipse, are set-backs on the edge's first face (the law, or the
-// major axis) and on its second face, made of conic sections on one straight edge between
-// planes or one circle between coaxial faces.
+// major axis) and on its second face, made of conic sections on the edges doc/blends.md lists
+// (straight and curved edges, circles, spline profiles' top edges, tangent chains).
 outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* second, void* section,
                            bs3_curve curve, EDGE* first, EDGE* final);
 // Appends every edge with a pending blend connected to the entity through shared vertices.
