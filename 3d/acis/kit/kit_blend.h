@@ -42,9 +42,12 @@ var_radius* var_rad_fixed_width(double width);
 // body's face order, at those set-backs from the edge: the affine image of the circular round
 // between the same contacts, its semi-axes on the faces only where they meet at a right angle.
 // A rotation (radians) turns the section about its centre
-// from the first face toward the second, then moves it to touch both faces again; a turned
-// section is made on one straight edge between planes with constant values, and refused when
-// fixed elsewhere.
+// from the first face toward the second, then moves it to touch both faces again. The turn may
+// change linearly along a straight edge between planes or cylinders along it, an open curved
+// edge between them, the open top edge of a spline profile elevated, or a tangent chain through
+// such edges, each edge taking its part; round a closed curved edge (between planes and
+// cylinders, two free-form faces, or a plane and a free-form face) it is the same all round.
+// Elsewhere a turned section is refused when fixed.
 var_radius* var_rad_rot_ellipse(double start_major, double start_minor, double end_major, double end_minor,
                                 double start_rot, double end_rot, logical calibrated);
 var_radius* var_rad_two_ends(double start_radius, double end_radius);
@@ -61,8 +64,8 @@ outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_r
                            bs3_curve curve, EDGE* first, EDGE* final);
 // A law on the sequence; second is the other side's law (two ends only). Two ends whose sides
 // differ, and a rotational ellipse, are set-backs on the edge's first face (the law, or the
-// major axis) and on its second face, made of conic sections on one straight edge between
-// planes or one circle between coaxial faces.
+// major axis) and on its second face, made of conic sections on the edges doc/blends.md lists
+// (straight and curved edges, circles, spline profiles' top edges, tangent chains).
 outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* second, void* section,
                            bs3_curve curve, EDGE* first, EDGE* final);
 // Appends every edge with a pending blend connected to the entity through shared vertices.
@@ -89,7 +92,9 @@ outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body);
 // the edge nearest the help point when there are several. Between faces that meet at no edge: a
 // ball of the radius rolling on both, inside the material (convex) or outside it (concave), on
 // the straight or circular path nearest the help point; pending on the body until the body's
-// blends are fixed, which cuts or fills along the ball. An edge for either entity is refused.
+// blends are fixed, which cuts or fills along the ball. Either entity may be an edge: the ball
+// then touches the edge's curve (a line, a circle, or a free-form curve, closed and periodic or
+// open and run on past its ends), rolling along a tube about it.
 outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help,
                             double radius);
 // A transition instruction on an edge or vertex: recorded, saved and carried; no shape.
