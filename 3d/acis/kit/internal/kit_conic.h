@@ -26,8 +26,8 @@ struct ConicRound {
     double radius = 0;     // > 0: a circular section of this radius
     // The elliptic section turned about its centre by these angles (radians, from the first
     // face toward the second) at the start and the end, and moved to touch both faces again;
-    // on one straight edge between planes, constant or changing linearly along it; between
-    // planes and cylinders along a straight edge or round a closed curved one, constant.
+    // the edges that take a turn, and where it may change, are those `var_rad_rot_ellipse`
+    // lists (kit_blend.h).
     double turn[2] = {0, 0};
     bool stop[2] = {false, false};  // the round ends in the section plane at that vertex
 };
