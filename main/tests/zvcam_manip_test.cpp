@@ -168,6 +168,53 @@ TEST_F(ManipulationOnScreen, ADeletedSegmentBroughtBackIsDeletedAgain)
     EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "parcours_elements"), 0) << "a search walked every element";
 }
 
+// The title's changed mark after Ctrl+Z: a segment drawn, a second one from its end up to
+// (-10, -20), the second undone (gone from the window), the first still in the piece: the title
+// keeps its "*", and so it does after the second drawn again; Quit then asks about the changes,
+// as the mark says.
+TEST_F(ManipulationOnScreen, TheChangedMarkStaysAfterAnUndoWhileWorkRemains)
+{
+    const std::array<P, 2> second{P{-10, -38}, P{-10, -22}};
+    std::vector<std::string> titres;
+    std::vector<Vue> vues;
+    auto lit_titre = [&](bool drawn) {
+        return regarde([&, drawn](Display* d, int, int) {
+            usleep(800000);
+            const Window w = fenetre(d, DefaultRootWindow(d), "Window #1");
+            titres.push_back(w ? nom_fenetre(d, w) : std::string());
+            if (s_ > 0) vues.push_back(drawn ? vue(d, {second}, {}) : vue(d, {}, {second}));
+            photo(("undo_" + std::to_string(titres.size())).c_str());
+        });
+    };
+    const Geste annule = regarde([](Display* d, int, int) {
+        zvtest::fake_key(d, XK_z, ControlMask);
+        usleep(800000);
+    });
+    bool question = false;
+    const Geste fin = regarde([&](Display* d, int, int) {
+        question = attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != 0; });
+        photo("undo_quit");
+    });
+    // Segments go on from the last end: the second runs up from (-10, -40).
+    const std::vector<Geste> monte = {frappe("!213"), frappe("0,20"), touche(XK_Escape)};
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), monte.begin(), monte.end());
+    g.insert(g.end(), {lit_titre(true), annule, lit_titre(false)});
+    g.insert(g.end(), monte.begin(), monte.end());
+    g.insert(g.end(), {lit_titre(true), FIN, fin, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_EQ(titres.size(), 3u);
+    ASSERT_EQ(vues.size(), 3u);
+    const char* quand[] = {"two segments", "the second undone", "the second drawn again"};
+    for (size_t i = 0; i < titres.size(); ++i) {
+        verifie(vues[i], quand[i]);
+        EXPECT_NE(titres[i].find('*'), std::string::npos) << quand[i] << ": " << titres[i];
+    }
+    EXPECT_TRUE(question) << "Quit asks about the changes the mark shows";
+}
+
 // Delete (201): the segment clicked at once, before any highlight, is drawn in the marked
 // colour, neither the background nor the colour it had. Clicked after the cursor rested on it long
 // enough for the highlight to light it, it is drawn in that same marked colour, and the middle
