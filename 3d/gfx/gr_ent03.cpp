@@ -37,7 +37,11 @@ int pose_question(const Question& q, const char* texte, int* fenetre, int* repon
                   double* yu = nullptr, int* drapeau = nullptr)
 {
     int forme = grx_recup_curseur_graphique();
+    // Once answered, the message line says again what it said before the question.
+    char avant[sizeof memo_mess], pendant[sizeof memo_mess];
+    snprintf(avant, sizeof avant, "%s", memo_mess);
     dispm(MESS_QUESTION, 0);
+    snprintf(pendant, sizeof pendant, "%s", memo_mess);
     if (q.curseur)
         change_curseur_graphique(5);
     int code = 0;
@@ -73,6 +77,8 @@ int pose_question(const Question& q, const char* texte, int* fenetre, int* repon
     }
     if (q.curseur)
         change_curseur_graphique(forme);
+    if (strcmp(memo_mess, pendant) == 0)
+        change_message(avant);
     return code;
 }
 

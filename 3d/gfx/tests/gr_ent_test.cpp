@@ -529,7 +529,7 @@ TEST_F(Entrees, QuestionTextComposedInItsOwnBuffer)
 
 // A question composed of a text and its answers keeps a '-' of its text (a file's path) as it
 // is: drawn, it differs from the same text with a blank there, its answers are still three, and
-// the message line says that the box waits for an answer.
+// the message line says that the box waits for an answer, and once answered what it said before.
 TEST_F(Entrees, AQuestionKeepsTheDashesOfItsText)
 {
     std::vector<unsigned long> images[2];
@@ -537,7 +537,7 @@ TEST_F(Entrees, AQuestionKeepsTheDashesOfItsText)
     int largeurs[2] = {0, 0};
     const char* textes[2] = {"Save changes to < /tmp/a-b/p.PCE >", "Save changes to < /tmp/a b/p.PCE >"};
     for (int k = 0; k < 2; k++) {
-        memo_mess[0] = 0;
+        change_message("Pick the file");
         Resultat r = joue(
             [&] {
                 Resultat r;
@@ -562,6 +562,7 @@ TEST_F(Entrees, AQuestionKeepsTheDashesOfItsText)
         EXPECT_EQ(r.code, 0) << textes[k];
         EXPECT_EQ(r.reponse, 3) << textes[k] << ": N answers No, the second of three answers";
         EXPECT_EQ(invites[k], "Answer: a button, or its letter ") << textes[k];
+        EXPECT_STREQ(memo_mess, "Pick the file") << textes[k] << ": the prompt before the question is back";
     }
     // Answers of at most 6 characters: the whole question sets the width.
     const int cw = grx_recup_lar_carac_alpha(), sw = grx_recup_lar_sup_alpha();
