@@ -621,7 +621,7 @@ public:
         racine_ = 0;
         tampon_.resize(m);
         quadrants_.resize(m);
-        batit(0, v, 0, m, 0);
+        batit(0, v, tampon_, 0, m, 0);
         tampon_ = {};
         quadrants_ = {};
     }
@@ -728,36 +728,47 @@ private:
             }
         }
     }
-    // Node k gets the entries v[debut, debut + m): all of them as a leaf when they are few, else
-    // those that fit none of its children, the others going down to the child each fits.
-    void batit(int k, std::vector<Entree>& v, size_t debut, size_t m, int profondeur)
+    // Node k gets the entries src[debut, debut + m): all of them as a leaf when they are few,
+    // else those that fit none of its children, the others going down to the child each fits
+    // (its children are not made yet). dst is as long as src, for the entries in their new order.
+    void batit(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m, int profondeur)
     {
         if (m <= PLEIN) {
             noeuds_[size_t(k)].entrees.reserve(m);
             for (size_t j = debut; j < debut + m; j++)
-                range(noeuds_[size_t(k)].entrees, v[j], k);
+                range(noeuds_[size_t(k)].entrees, src[j], k);
             return;
         }
         noeuds_[size_t(k)].divise = true;
+        const Noeud& n = noeuds_[size_t(k)];
+        const double cx = n.cx, cy = n.cy, h = n.demi / 2;
+        const bool au_fond = profondeur >= PROFONDEUR + profondeur_racine_;
         std::array<size_t, 5> compte{};
         for (size_t j = debut; j < debut + m; j++) {
-            quadrants_[j] = int8_t(loge(k, v[j], profondeur) + 1);
-            compte[size_t(quadrants_[j])]++;
+            const Entree& a = src[j];
+            int q = -1;
+            if (!au_fond) {
+                const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
+                q = (x >= cx ? 1 : 0) | (y >= cy ? 2 : 0);
+                if (!contient(cx + (q & 1 ? h : -h), cy + (q & 2 ? h : -h), h, a.b.x0, a.b.y0, a.b.x1, a.b.y1))
+                    q = -1;
+            }
+            quadrants_[j] = int8_t(q + 1);
+            compte[size_t(q + 1)]++;
         }
         std::array<size_t, 5> place{};
         for (size_t q = 1; q < 5; q++)
             place[q] = place[q - 1] + compte[q - 1];
         for (size_t j = debut; j < debut + m; j++)
-            tampon_[debut + place[size_t(quadrants_[j])]++] = v[j];
-        std::copy(tampon_.begin() + ptrdiff_t(debut), tampon_.begin() + ptrdiff_t(debut + m), v.begin() + ptrdiff_t(debut));
+            dst[debut + place[size_t(quadrants_[j])]++] = src[j];
         noeuds_[size_t(k)].entrees.reserve(compte[0]);
         for (size_t j = debut; j < debut + compte[0]; j++)
-            range(noeuds_[size_t(k)].entrees, v[j], k);
+            range(noeuds_[size_t(k)].entrees, dst[j], k);
         size_t d = debut + compte[0];
         for (int q = 0; q < 4; q++) {
             const size_t c = compte[size_t(q) + 1];
             if (c > 0)
-                batit(enfant(k, q), v, d, c, profondeur + 1);
+                batit(enfant(k, q), dst, src, d, c, profondeur + 1);
             d += c;
         }
     }
