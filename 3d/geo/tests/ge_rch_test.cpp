@@ -369,6 +369,19 @@ protected:
             }
         }
     }
+    // Short segments of about the same length on a grid of nx by ny cells of dx by dy, a point
+    // beside every third one, each moved a little; refreshed.
+    static void grid_piece(std::mt19937& rng, int nx, int ny, double dx, double dy)
+    {
+        std::uniform_real_distribution<double> jeu(-1.5, 1.5);
+        for (int i = 0; i < nx; i++)
+            for (int j = 0; j < ny; j++) {
+                const double x0 = 2 + i * dx + jeu(rng), y0 = 2 + j * dy + jeu(rng);
+                refreshed(segment(x0, y0, x0 + 7 + jeu(rng), y0 + 4 + jeu(rng)));
+                if ((i + j) % 3 == 0)
+                    refreshed(point(x0 + 3 + jeu(rng), y0 + 2 + jeu(rng)));
+            }
+    }
     int found(double x, double y, int debut = 0)
     {
         const Trouve t = cherche(x, y, 69, debut);
@@ -572,14 +585,8 @@ TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
 TEST_F(IndexedSearch, UniformDensityAndLongLinesAgainstTheWalk)
 {
     std::mt19937 rng(7723);
-    std::uniform_real_distribution<double> x(0, 600), y(0, 400), jeu(-1.5, 1.5);
-    for (int i = 0; i < 60; i++)
-        for (int j = 0; j < 20; j++) {
-            const double x0 = 2 + i * 10 + jeu(rng), y0 = 2 + j * 20 + jeu(rng);
-            refreshed(segment(x0, y0, x0 + 7 + jeu(rng), y0 + 4 + jeu(rng)));
-            if ((i + j) % 3 == 0)
-                refreshed(point(x0 + 3 + jeu(rng), y0 + 2 + jeu(rng)));
-        }
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400);
+    grid_piece(rng, 60, 20, 10, 20);
     std::vector<int> lignes;
     auto place = [&](int e) {
         const double y0 = y(rng), y1 = y(rng);
@@ -717,14 +724,8 @@ TEST_F(OnePassIndex, RandomPieceAnswersAsElementByElement)
 TEST_F(OnePassIndex, UniformDensityAndLongLinesAnswerAsElementByElement)
 {
     std::mt19937 rng(5527);
-    std::uniform_real_distribution<double> y(0, 400), jeu(-1.5, 1.5);
-    for (int i = 0; i < 40; i++)
-        for (int j = 0; j < 18; j++) {
-            const double x0 = 2 + i * 15 + jeu(rng), y0 = 2 + j * 22 + jeu(rng);
-            refreshed(segment(x0, y0, x0 + 7 + jeu(rng), y0 + 4 + jeu(rng)));
-            if ((i + j) % 3 == 0)
-                refreshed(point(x0 + 3 + jeu(rng), y0 + 2 + jeu(rng)));
-        }
+    std::uniform_real_distribution<double> y(0, 400);
+    grid_piece(rng, 40, 18, 15, 22);
     for (int k = 0; k < 200; k++)
         refreshed(segment(-40, y(rng), 640, y(rng)));
     expect_as_element_by_element(rng);
