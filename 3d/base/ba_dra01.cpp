@@ -312,8 +312,10 @@ int traitebdddra(int ind)
 
 int traite_bdd_dra(int inddeb, int indfin)
 {
+    debut_lot_pick_dra();
     for (int i = inddeb; i <= indfin; i++)
         traitebdddra(i);
+    fin_lot_pick_dra();
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // Pick index of the display cache: per element a box that holds every cursor position at which
 // the exact pick test could find it, so that a pick tries only the elements near the cursor
 // instead of the whole table. An element's box is taken from its geometry at its refresh and
-// goes at once in a quadtree of the boxes. Elements of the planes a window shows projected are
+// goes in a quadtree of the boxes: at once, or at the end of a run of refreshes (a piece read,
+// a compaction), all in one pass. Elements of the planes a window shows projected are
 // looked up in packed trees of their projected boxes, made again when the window's view of those
 // planes changes.
 #include "ba_dra.h"
@@ -574,6 +575,56 @@ public:
     bool vide() const { return racine_ < 0 && dehors_.empty(); }
     // The widest margin of the entries.
     int marge() const { return marge_; }
+    bool tient(int ind) const { return size_t(ind) < noeud_de_.size() && noeud_de_[size_t(ind)] != AUCUN; }
+    // The entries of v (of distinct elements below n) instead of the ones held, made top down in
+    // one pass: a root over all of them, and each node holding what fits none of its children,
+    // or all its entries when they are PLEIN or fewer, as adding them one by one would leave it.
+    void charge(std::vector<Entree>& v, size_t n)
+    {
+        noeuds_.clear();
+        dehors_.clear();
+        racine_ = -1;
+        profondeur_racine_ = 0;
+        marge_ = 1;
+        noeud_de_.assign(n, AUCUN);
+        rang_de_.assign(n, 0);
+        double ux0 = INFINITY, uy0 = INFINITY, ux1 = -INFINITY, uy1 = -INFINITY;
+        size_t m = 0;
+        for (const Entree& a : v) {
+            if (size_t(a.ind) >= noeud_de_.size()) {
+                noeud_de_.resize(size_t(a.ind) + 1, AUCUN);
+                rang_de_.resize(noeud_de_.size(), 0);
+            }
+            marge_ = std::max(marge_, a.marge);
+            if (!std::isfinite(double(a.b.x1) - a.b.x0) || !std::isfinite(double(a.b.y1) - a.b.y0)) {
+                range(dehors_, a, DEHORS);
+                continue;
+            }
+            ux0 = std::min(ux0, double(a.b.x0)), uy0 = std::min(uy0, double(a.b.y0));
+            ux1 = std::max(ux1, double(a.b.x1)), uy1 = std::max(uy1, double(a.b.y1));
+            v[m++] = a;
+        }
+        v.resize(m);
+        if (m == 0)
+            return;
+        Noeud r{(ux0 + ux1) / 2, (uy0 + uy1) / 2,
+                std::max({ux1 - ux0, uy1 - uy0, 1e-6 * (1 + std::fabs(ux0) + std::fabs(uy0))}), {-1, -1, -1, -1}, false, {}};
+        auto tenu = [&r](const Entree& a) {
+            const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
+            return contient(r, a.b.x0, a.b.y0, a.b.x1, a.b.y1) && std::fabs(x - r.cx) <= r.demi &&
+                   std::fabs(y - r.cy) <= r.demi;
+        };
+        while (!std::all_of(v.begin(), v.end(), tenu))
+            r.demi *= 2;
+        noeuds_.reserve(m / 4 + 16);
+        noeuds_.push_back(std::move(r));
+        racine_ = 0;
+        tampon_.resize(m);
+        quadrants_.resize(m);
+        batit(0, v, tampon_, 0, m, 0);
+        tampon_ = {};
+        quadrants_ = {};
+    }
 
 private:
     static constexpr size_t PLEIN = 16;
@@ -677,7 +728,53 @@ private:
             }
         }
     }
+    // Node k gets the entries src[debut, debut + m): all of them as a leaf when they are few,
+    // else those that fit none of its children, the others going down to the child each fits
+    // (its children are not made yet). dst is as long as src, for the entries in their new order.
+    void batit(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m, int profondeur)
+    {
+        if (m <= PLEIN) {
+            noeuds_[size_t(k)].entrees.reserve(m);
+            for (size_t j = debut; j < debut + m; j++)
+                range(noeuds_[size_t(k)].entrees, src[j], k);
+            return;
+        }
+        noeuds_[size_t(k)].divise = true;
+        const Noeud& n = noeuds_[size_t(k)];
+        const double cx = n.cx, cy = n.cy, h = n.demi / 2;
+        const bool au_fond = profondeur >= PROFONDEUR + profondeur_racine_;
+        std::array<size_t, 5> compte{};
+        for (size_t j = debut; j < debut + m; j++) {
+            const Entree& a = src[j];
+            int q = -1;
+            if (!au_fond) {
+                const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
+                q = (x >= cx ? 1 : 0) | (y >= cy ? 2 : 0);
+                if (!contient(cx + (q & 1 ? h : -h), cy + (q & 2 ? h : -h), h, a.b.x0, a.b.y0, a.b.x1, a.b.y1))
+                    q = -1;
+            }
+            quadrants_[j] = int8_t(q + 1);
+            compte[size_t(q + 1)]++;
+        }
+        std::array<size_t, 5> place{};
+        for (size_t q = 1; q < 5; q++)
+            place[q] = place[q - 1] + compte[q - 1];
+        for (size_t j = debut; j < debut + m; j++)
+            dst[debut + place[size_t(quadrants_[j])]++] = src[j];
+        noeuds_[size_t(k)].entrees.reserve(compte[0]);
+        for (size_t j = debut; j < debut + compte[0]; j++)
+            range(noeuds_[size_t(k)].entrees, dst[j], k);
+        size_t d = debut + compte[0];
+        for (int q = 0; q < 4; q++) {
+            const size_t c = compte[size_t(q) + 1];
+            if (c > 0)
+                batit(enfant(k, q), dst, src, d, c, profondeur + 1);
+            d += c;
+        }
+    }
     std::vector<Noeud> noeuds_;
+    std::vector<Entree> tampon_;  // while charge works
+    std::vector<int8_t> quadrants_;
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
     std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;
@@ -775,6 +872,10 @@ struct Index {
     int nfige = 0;
     uint32_t generation = 0;
     Quadtree quad;  // the boxes of every element, kept up to date
+    // Within a run of refreshes (lot > 0), the elements boxed whose box goes in the quadtree at
+    // its end.
+    int lot = 0;
+    std::vector<int> attente;
     // The packed tree of the snapshot's boxes, made once enough picks went through the quadtree
     // since the snapshot, and tried instead of it.
     bool arbres_faits = false;
@@ -831,8 +932,12 @@ void pose(Index& x, int ind, const Borne& b)
     compte_plan(x, b, 1);
     if (a.sorte == ENCADRE)
         x.quad.retire(ind);
-    if (b.sorte == ENCADRE)
-        x.quad.ajoute(ind, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+    if (b.sorte == ENCADRE) {
+        if (x.lot > 0)
+            x.attente.push_back(ind);
+        else
+            x.quad.ajoute(ind, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+    }
     a = b;
     if (x.fige && ind < x.nfige && !x.change[size_t(ind)]) {
         x.change[size_t(ind)] = 1;
@@ -841,6 +946,35 @@ void pose(Index& x, int ind, const Borne& b)
 }
 
 const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ? x.bornes[size_t(i)] : INCONNU; }
+
+// The boxes waiting for the end of a run of refreshes put in the quadtree: the whole of it made
+// again when they are most of its boxes, else each added to it.
+void vide_attente(Index& x)
+{
+    if (x.attente.empty())
+        return;
+    size_t encadres = 0;
+    for (const auto& [plan, nb] : x.plans)
+        encadres += size_t(nb);
+    if (2 * x.attente.size() >= encadres) {
+        std::vector<Entree> v;
+        v.reserve(encadres);
+        for (size_t i = 0; i < x.bornes.size(); i++) {
+            const Borne& b = x.bornes[i];
+            if (b.sorte == ENCADRE)
+                v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
+        }
+        x.quad.charge(v, x.bornes.size());
+    } else {
+        for (int i : x.attente) {
+            const Borne& b = borne(x, i);
+            if (b.sorte == ENCADRE && !x.quad.tient(i))
+                x.quad.ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+        }
+    }
+    x.attente.clear();
+    x.attente.shrink_to_fit();
+}
 
 // Element ind's box from its geometry; an infinite line's two points go aside in lignes.
 Borne notee(Index& x, int ind)
@@ -1122,10 +1256,21 @@ void libere_pick_dra(void)
 void refait_pick_dra(void)
 {
     libere_pick_dra();
+    debut_lot_pick_dra();
     const int fin = dernier_elt();
     for (int i = 0; i <= fin; i++)
         if (valid_elt(i) && l_exis(i))
             note_pick_dra(i);
+    fin_lot_pick_dra();
+}
+
+void debut_lot_pick_dra(void) { courant(true)->lot++; }
+
+void fin_lot_pick_dra(void)
+{
+    Index* x = courant(false);
+    if (x && x->lot > 0 && --x->lot == 0)
+        vide_attente(*x);
 }
 
 int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, const int** liste, int* nb)
@@ -1137,6 +1282,8 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         !std::isfinite(xc) || !std::isfinite(yc))
         return 0;
     Index& x = *px;
+    // A pick within a run of refreshes sees the boxes noted so far.
+    vide_attente(x);
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);

@@ -369,6 +369,19 @@ protected:
             }
         }
     }
+    // Short segments of about the same length on a grid of nx by ny cells of dx by dy, a point
+    // beside every third one, each moved a little; refreshed.
+    static void grid_piece(std::mt19937& rng, int nx, int ny, double dx, double dy)
+    {
+        std::uniform_real_distribution<double> jeu(-1.5, 1.5);
+        for (int i = 0; i < nx; i++)
+            for (int j = 0; j < ny; j++) {
+                const double x0 = 2 + i * dx + jeu(rng), y0 = 2 + j * dy + jeu(rng);
+                refreshed(segment(x0, y0, x0 + 7 + jeu(rng), y0 + 4 + jeu(rng)));
+                if ((i + j) % 3 == 0)
+                    refreshed(point(x0 + 3 + jeu(rng), y0 + 2 + jeu(rng)));
+            }
+    }
     int found(double x, double y, int debut = 0)
     {
         const Trouve t = cherche(x, y, 69, debut);
@@ -572,14 +585,8 @@ TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
 TEST_F(IndexedSearch, UniformDensityAndLongLinesAgainstTheWalk)
 {
     std::mt19937 rng(7723);
-    std::uniform_real_distribution<double> x(0, 600), y(0, 400), jeu(-1.5, 1.5);
-    for (int i = 0; i < 60; i++)
-        for (int j = 0; j < 20; j++) {
-            const double x0 = 2 + i * 10 + jeu(rng), y0 = 2 + j * 20 + jeu(rng);
-            refreshed(segment(x0, y0, x0 + 7 + jeu(rng), y0 + 4 + jeu(rng)));
-            if ((i + j) % 3 == 0)
-                refreshed(point(x0 + 3 + jeu(rng), y0 + 2 + jeu(rng)));
-        }
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400);
+    grid_piece(rng, 60, 20, 10, 20);
     std::vector<int> lignes;
     auto place = [&](int e) {
         const double y0 = y(rng), y1 = y(rng);
@@ -652,6 +659,76 @@ TEST_F(IndexedSearch, ProjectedViewsAnswerAsTheWalk)
         }
         EXPECT_GT(hits, 10) << v.name;
     }
+}
+
+// The index made in one pass by a refresh of the whole piece (as an open makes it), then by a
+// compaction, gives at every cursor the candidates and possible points the index made element
+// by element gave; and the search still finds what the walk finds.
+class OnePassIndex : public IndexedSearch {
+protected:
+    void expect_as_element_by_element(std::mt19937& rng)
+    {
+        std::uniform_real_distribution<double> x(-20, 620), y(-20, 420);
+        const double dmini = get_rap_search() / get_xutsys(fen_);
+        struct Reponse {
+            std::vector<int> cand, points;
+            bool operator==(const Reponse&) const = default;
+        };
+        auto reponse = [&](double px, double py) {
+            const int* c = nullptr;
+            int nc = 0;
+            Reponse r;
+            EXPECT_EQ(candidats_pick_dra(fen_, 1, px, py, dmini, &c, &nc), 1);
+            r.cand.assign(c, c + nc);
+            EXPECT_EQ(candidats_points_pick_dra(&c, &nc), 1);
+            r.points.assign(c, c + nc);
+            return r;
+        };
+        // Fewer picks than the index serves before it makes its packed tree: every one goes
+        // through the tree of the boxes.
+        std::vector<std::pair<double, double>> curseurs;
+        for (int k = 0; k < 30; k++)
+            curseurs.emplace_back(x(rng), y(rng));
+        std::vector<Reponse> avant;
+        size_t non_vides = 0;
+        for (const auto& [px, py] : curseurs) {
+            avant.push_back(reponse(px, py));
+            non_vides += !avant.back().cand.empty();
+        }
+        EXPECT_GT(non_vides, 12u);
+        for (const char* comment : {"refresh", "compaction"}) {
+            if (comment[0] == 'r')
+                traite_bdd_dra(0, dernier_elt());
+            else
+                ASSERT_EQ(compact_elt_dra(), 0);
+            for (size_t k = 0; k < curseurs.size(); k++)
+                EXPECT_TRUE(reponse(curseurs[k].first, curseurs[k].second) == avant[k])
+                    << "after the " << comment << ", pick " << k;
+        }
+        std::uniform_int_distribution<int> debut(0, dernier_elt());
+        for (int k = 0; k < 60; k++) {
+            const double px = x(rng), py = y(rng);
+            const int d = debut(rng);
+            EXPECT_EQ(found(px, py, d), walk(px, py, d)) << "pick " << k << " at " << px << ", " << py;
+        }
+    }
+};
+
+TEST_F(OnePassIndex, RandomPieceAnswersAsElementByElement)
+{
+    std::mt19937 rng(5521);
+    random_piece(rng, 1200);
+    expect_as_element_by_element(rng);
+}
+
+TEST_F(OnePassIndex, UniformDensityAndLongLinesAnswerAsElementByElement)
+{
+    std::mt19937 rng(5527);
+    std::uniform_real_distribution<double> y(0, 400);
+    grid_piece(rng, 40, 18, 15, 22);
+    for (int k = 0; k < 200; k++)
+        refreshed(segment(-40, y(rng), 640, y(rng)));
+    expect_as_element_by_element(rng);
 }
 
 }  // namespace
