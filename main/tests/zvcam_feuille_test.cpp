@@ -22,6 +22,34 @@ protected:
         g[1].cx = 294, g[1].cy = 15 + 23 * rang;
         return g;
     }
+    // A sheet window across the middle of the sheet's base window, its two corners clicked, then
+    // Escape; the base window's place, empty when there is none.
+    static Place fenetre_au_milieu(Display* d)
+    {
+        const Window w = attend_fenetre(d, "Base:annex");
+        if (!w) return Place{};
+        const Place base = place(d, w);
+        usleep(500000);
+        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
+        usleep(600000);
+        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
+        usleep(1000000);
+        zvtest::fake_key(d, XK_Escape);
+        usleep(800000);
+        return base;
+    }
+    // The OK of the Fill panel w, low in it.
+    static void ok_remplir(Display* d, Window w)
+    {
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        const Place p = place(d, w);
+        for (Window c : f)
+            if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
+                clique_centre(d, q);
+                break;
+            }
+    }
     // Quit: *question says whether the changed piece was asked about; the answer is No.
     void quitte_sans_sauver(std::vector<Geste>& g, bool* question, const char* vue = nullptr)
     {
@@ -451,16 +479,8 @@ TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
     // A sheet window across the middle of the sheet, its two corners clicked.
     g.push_back(frappe("!25171"));
     g.push_back(regarde([&](Display* d, int x, int y) {
-        const Window w = attend_fenetre(d, "Base:annex");
-        if (!w) return;
-        base = place(d, w);
-        usleep(500000);
-        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
-        usleep(600000);
-        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
-        usleep(1000000);
-        zvtest::fake_key(d, XK_Escape);
-        usleep(800000);
+        base = fenetre_au_milieu(d);
+        if (!base.l) return;
         menu = invite(d, x, y);
     }));
     g.push_back(frappe("!25240"));
@@ -470,16 +490,7 @@ TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
         remplir = invite(d, x, y);
         photo("feuille_remplir");
         // The panel's OK, low in it; then the window to fill, by its middle.
-        if (const Window w = fenetre(d, DefaultRootWindow(d), "Fill")) {
-            std::vector<Window> f;
-            feuilles(d, w, &f);
-            const Place p = place(d, w);
-            for (Window c : f)
-                if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
-                    clique_centre(d, q);
-                    break;
-                }
-        }
+        if (const Window w = fenetre(d, DefaultRootWindow(d), "Fill")) ok_remplir(d, w);
         usleep(1500000);
         photo("feuille_fenetre_vide");
         zvtest::fake_click(d, base.x + base.l / 2, base.y + base.h * 3 / 4 - 2);
@@ -615,34 +626,14 @@ TEST_F(SheetMenuOnScreen, ASheetWindowShowsThePiecesCircles)
     // A new start: the sheet, a window on it, filled with the piece.
     g = entree(1);
     g.push_back(frappe("!25171"));
-    g.push_back(regarde([&](Display* d, int, int) {
-        const Window w = attend_fenetre(d, "Base:annex");
-        photo("feuille_rond_feuille");
-        if (!w) return;
-        base = place(d, w);
-        usleep(500000);
-        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
-        usleep(600000);
-        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
-        usleep(1000000);
-        zvtest::fake_key(d, XK_Escape);
-        usleep(800000);
-    }));
+    g.push_back(regarde([&](Display* d, int, int) { base = fenetre_au_milieu(d); }));
     g.push_back(frappe("!25240"));
     g.push_back(regarde([&](Display* d, int, int) {
         usleep(1000000);
         const Window w = fenetre(d, DefaultRootWindow(d), "Fill");
         panneau = w != 0;
-        photo("feuille_rond_remplir");
-        if (!w) return;
-        std::vector<Window> f;
-        feuilles(d, w, &f);
-        const Place p = place(d, w);
-        for (Window c : f)
-            if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
-                clique_centre(d, q);
-                break;
-            }
+        if (!w || !base.l) return;
+        ok_remplir(d, w);
         usleep(1500000);
         zvtest::fake_click(d, base.x + base.l / 2, base.y + base.h * 3 / 4 - 2);
         choix = repond_au_choix(d, piece);
