@@ -161,6 +161,8 @@ int gd_affecte_att_fct_fen(int type_fen, GD_ATT_FEN_GDAO* a)
     } else if (type_fen == 10 || type_fen == 13) {
         a->ima_cadre = 1;
     }
+    // A window that shows the piece's geometry shows every kind of it, circles included.
+    a->gi = a->gl;
     return 0;
 }
 

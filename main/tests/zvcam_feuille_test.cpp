@@ -22,6 +22,34 @@ protected:
         g[1].cx = 294, g[1].cy = 15 + 23 * rang;
         return g;
     }
+    // A sheet window across the middle of the sheet's base window, its two corners clicked, then
+    // Escape; the base window's place, empty when there is none.
+    static Place fenetre_au_milieu(Display* d)
+    {
+        const Window w = attend_fenetre(d, "Base:annex");
+        if (!w) return Place{};
+        const Place base = place(d, w);
+        usleep(500000);
+        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
+        usleep(600000);
+        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
+        usleep(1000000);
+        zvtest::fake_key(d, XK_Escape);
+        usleep(800000);
+        return base;
+    }
+    // The OK of the Fill panel w, low in it.
+    static void ok_remplir(Display* d, Window w)
+    {
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        const Place p = place(d, w);
+        for (Window c : f)
+            if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
+                clique_centre(d, q);
+                break;
+            }
+    }
     // Quit: *question says whether the changed piece was asked about; the answer is No.
     void quitte_sans_sauver(std::vector<Geste>& g, bool* question, const char* vue = nullptr)
     {
@@ -451,16 +479,8 @@ TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
     // A sheet window across the middle of the sheet, its two corners clicked.
     g.push_back(frappe("!25171"));
     g.push_back(regarde([&](Display* d, int x, int y) {
-        const Window w = attend_fenetre(d, "Base:annex");
-        if (!w) return;
-        base = place(d, w);
-        usleep(500000);
-        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
-        usleep(600000);
-        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
-        usleep(1000000);
-        zvtest::fake_key(d, XK_Escape);
-        usleep(800000);
+        base = fenetre_au_milieu(d);
+        if (!base.l) return;
         menu = invite(d, x, y);
     }));
     g.push_back(frappe("!25240"));
@@ -470,16 +490,7 @@ TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
         remplir = invite(d, x, y);
         photo("feuille_remplir");
         // The panel's OK, low in it; then the window to fill, by its middle.
-        if (const Window w = fenetre(d, DefaultRootWindow(d), "Fill")) {
-            std::vector<Window> f;
-            feuilles(d, w, &f);
-            const Place p = place(d, w);
-            for (Window c : f)
-                if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
-                    clique_centre(d, q);
-                    break;
-                }
-        }
+        if (const Window w = fenetre(d, DefaultRootWindow(d), "Fill")) ok_remplir(d, w);
         usleep(1500000);
         photo("feuille_fenetre_vide");
         zvtest::fake_click(d, base.x + base.l / 2, base.y + base.h * 3 / 4 - 2);
@@ -586,6 +597,72 @@ TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesTheFourViewsBack)
         }
         EXPECT_TRUE(dessins_apres[k] == dessins_avant[k]) << "the same drawing at the same scale";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved piece of a segment and a circle beside it, shown in a sheet window by Fill: the
+// window shows both, the circle's pixels away from the segment's line included.
+TEST_F(SheetMenuOnScreen, ASheetWindowShowsThePiecesCircles)
+{
+    const fs::path piece = dir_ / "ROND.PCE";
+    bool sauve = false, panneau = false, choix = false;
+    Place base;
+    std::vector<std::pair<int, int>> allumes;
+    // The Circles icon, the centre and a point of the circle; the segment typed.
+    std::vector<Geste> g = {::clic(21, 94), ::clic(450, 350), ::clic(510, 350), touche(XK_Escape), touche(XK_Escape),
+                            frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape), SAUVE_AUTO,
+                            garde("ROND.PCE")};
+    g.push_back(regarde([&](Display*, int, int) {
+        sauve = fs::exists(piece);
+        photo("feuille_rond_piece");
+    }));
+    g.insert(g.end(), {FIN, touche(XK_n)});
+    const Execution dessin = run("-m", "", g);
+    EXPECT_EQ(dessin.status, 0) << dessin.sortie;
+    ASSERT_TRUE(sauve) << "the piece saved";
+    // A new start: the sheet, a window on it, filled with the piece.
+    g = entree(1);
+    g.push_back(frappe("!25171"));
+    g.push_back(regarde([&](Display* d, int, int) { base = fenetre_au_milieu(d); }));
+    g.push_back(frappe("!25240"));
+    g.push_back(regarde([&](Display* d, int, int) {
+        usleep(1000000);
+        const Window w = fenetre(d, DefaultRootWindow(d), "Fill");
+        panneau = w != 0;
+        if (!w || !base.l) return;
+        ok_remplir(d, w);
+        usleep(1500000);
+        zvtest::fake_click(d, base.x + base.l / 2, base.y + base.h * 3 / 4 - 2);
+        choix = repond_au_choix(d, piece);
+        usleep(2500000);
+        photo("feuille_rond_vue");
+        // The lit pixels inside the sheet window, its border left out.
+        const int x0 = base.x + base.l / 4 + 20, x1 = base.x + base.l * 3 / 4 - 20;
+        const int y0 = base.y + base.h / 4 + 20, y1 = base.y + base.h * 3 / 4 - 20;
+        Image im(d, x0, y0, x1 - x0, y1 - y0);
+        const unsigned long fond = im.pixel(x0, y0);
+        for (int j = y0; j < y1; ++j)
+            for (int i = x0; i < x1; ++i)
+                if (im.pixel(i, j) != fond) allumes.emplace_back(i, j);
+    }));
+    g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(panneau) << "the Fill panel";
+    ASSERT_TRUE(choix) << "the chooser of the piece to show";
+    ASSERT_GT(allumes.size(), 20u) << "the piece drawn in the sheet window";
+    // The segment lies along one row; the circle, drawn beside it, lights rows of its own.
+    std::map<int, int> lignes;
+    for (const auto& [x, y] : allumes) ++lignes[y];
+    const auto plus = [](const auto& a, const auto& b) { return a.second < b.second; };
+    const int rangee = std::max_element(lignes.begin(), lignes.end(), plus)->first;
+    EXPECT_GT(lignes[rangee], 100) << "the segment along row " << rangee;
+    int rangs = 0;
+    for (const auto& [y, n] : lignes) rangs += std::abs(y - rangee) > 4 && n > 0;
+    EXPECT_GT(rangs, 40) << "the circle's rows beside the segment's row " << rangee;
 }
 
 }  // namespace

@@ -108,9 +108,10 @@ TEST(ZoneAttributes, FlagsByWindowType)
     for (const auto& c : cas) {
         GD_ATT_FEN_GDAO a;
         gd_init_att_fen(&a);
-        a.gl = 9, a.cl = 9, a.ima_cadre = 9;
+        a.gl = 9, a.gi = 9, a.cl = 9, a.ima_cadre = 9;
         gd_affecte_att_fct_fen(c.type, &a);
         EXPECT_EQ(a.gl, c.gl) << c.type;
+        EXPECT_EQ(a.gi, c.gl) << c.type << ": the circles and unlimited kinds with the geometry";
         EXPECT_EQ(a.cl, c.cl) << c.type;
         EXPECT_EQ(a.ima_cadre, c.ima) << c.type;
     }
