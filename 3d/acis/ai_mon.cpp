@@ -6,7 +6,6 @@
 #include "agc_dia.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
-#include "ba_trc.h"
 #include "ge_tra.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
@@ -102,9 +101,6 @@ int ai_fin_tour_remplace(int code, int err, int nouveau, int source, int elt)
     bufi[1] = 0;
     sup_bdd_elt(source);
     agt_trace_elt(elt);
-    // The old solid was erased in thin lines, while the command drew its picked faces lit and
-    // thick: the windows are drawn again, so that nothing of them stays.
-    redessine_toutes_fenetres();
     return code;
 }
 
