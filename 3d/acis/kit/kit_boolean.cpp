@@ -50,6 +50,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <NCollection_IndexedDataMap.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
@@ -410,6 +412,70 @@ bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, 
     return holes.empty() || checked(holes);
 }
 
+}  // namespace
+
+namespace kit {
+
+bool shell_sound(const TopoDS_Shape& shell, const TopoDS_Shape& solid) {
+    auto oriented = [](const TopoDS_Shape& s) {
+        return s.Orientation() == TopAbs_FORWARD || s.Orientation() == TopAbs_REVERSED;
+    };
+    auto kernel = [&] {
+        Handle(BRepCheck_Shell) check = new BRepCheck_Shell(TopoDS::Shell(shell));
+        check->InContext(solid);
+        return clean(check->Status()) && clean(check->StatusOnShape(solid));
+    };
+    // The uses of an edge: the faces (their indices from 0) and the ways the edge runs in them.
+    struct Uses {
+        int n = 0;
+        int face[2] = {0, 0};
+        TopAbs_Orientation way[2] = {TopAbs_FORWARD, TopAbs_FORWARD};
+    };
+    TopTools_IndexedMapOfShape faces;
+    NCollection_IndexedDataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> edges;
+    for (TopExp_Explorer f(shell, TopAbs_FACE); f.More(); f.Next()) {
+        if (!oriented(f.Current())) return kernel();
+        const int before = faces.Extent();
+        const int face = faces.Add(f.Current()) - 1;
+        if (face < before) return false;  // a face twice
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            if (!oriented(e.Current())) return kernel();
+            Uses& uses = edges.ChangeFromIndex(edges.Add(e.Current(), Uses()));
+            if (uses.n == 2) return kernel();
+            uses.face[uses.n] = face;
+            uses.way[uses.n++] = e.Current().Orientation();
+        }
+    }
+    if (faces.IsEmpty()) return false;
+    std::vector<int> root(faces.Extent());
+    for (std::size_t i = 0; i < root.size(); ++i) root[i] = int(i);
+    auto top = [&](int i) {
+        while (root[i] != i) i = root[i] = root[root[i]];
+        return i;
+    };
+    int parts = faces.Extent();
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const Uses& uses = edges(i);
+        const bool degenerate = BRep_Tool::Degenerated(TopoDS::Edge(edges.FindKey(i)));
+        if (uses.n == 1) {
+            if (degenerate) continue;
+            return false;  // an edge of one face: the shell is open
+        }
+        // An edge of two faces runs the opposite ways in them; a seam is one face's twice.
+        if (uses.face[0] != uses.face[1] && !degenerate && uses.way[0] == uses.way[1]) return false;
+        const int a = top(uses.face[0]), b = top(uses.face[1]);
+        if (a != b) {
+            root[a] = b;
+            --parts;
+        }
+    }
+    return parts == 1;
+}
+
+}  // namespace kit
+
+namespace {
+
 // The kernel's analysis of a result, over what the Boolean made or changed: faces that come
 // unchanged from an operand are not checked again, but every solid and shell is, and a lump
 // made only of the operands' faces (which the kernel may glue wrongly) is analysed whole; a
@@ -456,12 +522,8 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
         }
         Handle(BRepCheck_Solid) own = new BRepCheck_Solid(TopoDS::Solid(solid));
         if (!clean(own->Status())) return false;
-        for (TopoDS_Iterator it(solid); it.More(); it.Next()) {
-            if (it.Value().ShapeType() != TopAbs_SHELL) continue;
-            Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(it.Value()));
-            shell->InContext(solid);
-            if (!clean(shell->Status()) || !clean(shell->StatusOnShape(solid))) return false;
-        }
+        for (TopoDS_Iterator it(solid); it.More(); it.Next())
+            if (it.Value().ShapeType() == TopAbs_SHELL && !kit::shell_sound(it.Value(), solid)) return false;
     }
     for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
         if (in_solids.Contains(s.Current())) continue;

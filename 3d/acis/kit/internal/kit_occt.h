@@ -252,6 +252,11 @@ TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps);
 bool lumps_without_face(const TopoDS_Shape& whole, const TopoDS_Shape& face, std::vector<TopoDS_Shape>* lumps);
 // A registered body and everything it holds deleted, out of any fault point.
 void delete_registered_body(BODY* body);
+// Whether a shell of the solid passes the kernel's check of a shell in its solid: its faces
+// connected and none twice, every edge but a degenerate one met by two faces that run it the
+// opposite ways. Made in one pass over the edges; a shell with an edge of more than two faces,
+// or a face or edge neither forward nor reversed, is checked by the kernel's own.
+bool shell_sound(const TopoDS_Shape& shell, const TopoDS_Shape& solid);
 }  // namespace kit
 
 namespace kit {

@@ -20,6 +20,11 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopoDS.hxx>
@@ -1017,4 +1022,164 @@ TEST_F(Booleans, NearlyTangentRingsGiveTheRightBodyOrAreRefused) {
                 3 * run, done_, one_lump, refused, refused_of[0], refused_of[1], refused_of[2], kernel_wrong);
     // Most of the seeded family is made; the chosen cases are the kernel's hardest.
     EXPECT_GT(seeded_done, 2 * seeded_run);
+}
+
+namespace {
+
+// The kernel's own check of a shell in its solid, called directly.
+bool kernel_shell_sound(const TopoDS_Shape& shell, const TopoDS_Shape& solid) {
+    Handle(BRepCheck_Shell) check = new BRepCheck_Shell(TopoDS::Shell(shell));
+    check->InContext(solid);
+    for (const BRepCheck_ListOfStatus* statuses : {&check->Status(), &check->StatusOnShape(solid)})
+        for (const BRepCheck_Status s : *statuses)
+            if (s != BRepCheck_NoError) return false;
+    return true;
+}
+
+// The faces of a solid's first shell, as the shell holds them.
+std::vector<TopoDS_Shape> shell_faces(const TopoDS_Shape& solid) {
+    std::vector<TopoDS_Shape> faces;
+    for (TopoDS_Iterator f(TopoDS_Iterator(solid).Value()); f.More(); f.Next()) faces.push_back(f.Value());
+    return faces;
+}
+
+// A solid of one shell of these faces, made on the kernel's lower layers.
+TopoDS_Shape solid_of(const std::vector<TopoDS_Shape>& faces) {
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell(shell);
+    for (const TopoDS_Shape& f : faces) b.Add(shell, f);
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    b.Add(solid, shell);
+    return solid;
+}
+
+// The kit's shell check, the kernel's shell check and the kernel's analyser of the whole solid,
+// each on the solid's every shell.
+struct Verdicts {
+    bool kit = true, kernel = true, analyser = true;
+};
+Verdicts verdicts_of(const TopoDS_Shape& solid) {
+    Verdicts v;
+    for (TopoDS_Iterator it(solid); it.More(); it.Next()) {
+        v.kit = v.kit && kit::shell_sound(it.Value(), solid);
+        v.kernel = v.kernel && kernel_shell_sound(it.Value(), solid);
+    }
+    v.analyser = BRepCheck_Analyzer(solid).IsValid();
+    return v;
+}
+
+}  // namespace
+
+// Shells made on the kernel's lower layers from sound solids, as they are and with one face
+// turned the wrong way, left out or put in twice, or with the faces of two solids: the kit's check
+// of a shell gives the kernel's verdict on each, and the kernel's analyser of the solid agrees.
+TEST_F(Booleans, TheShellCheckGivesTheKernelsVerdict) {
+    TopoDS_Shape drilled = BRepPrimAPI_MakeBox(20, 10, 5).Shape();
+    for (int i = 0; i < 3; ++i) {
+        BRepAlgoAPI_Cut cut(drilled, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4 + 6 * i, 5, -1), gp::DZ()), 2, 7).Shape());
+        ASSERT_TRUE(cut.IsDone());
+        drilled = TopExp_Explorer(cut.Shape(), TopAbs_SOLID).Current();
+    }
+    const std::vector<std::pair<std::string, TopoDS_Shape>> solids = {
+        {"a block", BRepPrimAPI_MakeBox(2, 3, 4).Shape()},
+        {"a rod", BRepPrimAPI_MakeCylinder(1, 3).Shape()},
+        {"a ball", BRepPrimAPI_MakeSphere(2).Shape()},
+        {"a cone", BRepPrimAPI_MakeCone(2, 0, 3).Shape()},
+        {"a ring", BRepPrimAPI_MakeTorus(5, 1).Shape()},
+        {"a drilled plate", drilled},
+    };
+    struct Case {
+        std::string name;
+        TopoDS_Shape solid;
+        bool sound;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, solid] : solids) {
+        const std::vector<TopoDS_Shape> faces = shell_faces(solid);
+        cases.push_back({name, solid, true});
+        cases.push_back({name + " made again", solid_of(faces), true});
+        if (faces.size() < 2) continue;
+        for (std::size_t k = 0; k < faces.size(); ++k) {
+            const std::string at = " (face " + std::to_string(k) + ")";
+            std::vector<TopoDS_Shape> turned = faces, less = faces, twice = faces;
+            turned[k].Reverse();
+            less.erase(less.begin() + long(k));
+            twice.push_back(faces[k]);
+            cases.push_back({name + " with a face turned" + at, solid_of(turned), false});
+            cases.push_back({name + " with a face left out" + at, solid_of(less), false});
+            cases.push_back({name + " with a face twice" + at, solid_of(twice), false});
+        }
+        // Every face turned: the shell is as sound as before, only its solid inside out.
+        std::vector<TopoDS_Shape> all = faces;
+        for (TopoDS_Shape& f : all) f.Reverse();
+        cases.push_back({name + " with every face turned", solid_of(all), true});
+    }
+    // Two blocks apart in one shell: each closed, the shell not connected.
+    std::vector<TopoDS_Shape> apart = shell_faces(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    for (const TopoDS_Shape& f : shell_faces(BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 1, 1, 1).Shape())) apart.push_back(f);
+    cases.push_back({"two blocks apart in one shell", solid_of(apart), false});
+    for (const Case& c : cases) {
+        const Verdicts v = verdicts_of(c.solid);
+        EXPECT_EQ(v.kernel, c.sound) << c.name << ": the kernel's shell check";
+        EXPECT_EQ(v.analyser, c.sound) << c.name << ": the kernel's analyser";
+        EXPECT_EQ(v.kit, c.sound) << c.name << ": the kit's shell check";
+    }
+    // Shells the kernel's own check decides: two blocks glued along a face, whose edges there
+    // have three faces, and a block with a face inside it.
+    BRepAlgoAPI_BuilderAlgo glue;
+    TopTools_ListOfShape both;
+    both.Append(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    both.Append(BRepPrimAPI_MakeBox(gp_Pnt(1, 0, 0), 1, 1, 1).Shape());
+    glue.SetArguments(both);
+    glue.Build();
+    ASSERT_TRUE(glue.IsDone());
+    TopTools_IndexedMapOfShape glued;
+    TopExp::MapShapes(glue.Shape(), TopAbs_FACE, glued);
+    std::vector<TopoDS_Shape> glued_faces;
+    for (int i = 1; i <= glued.Extent(); ++i) glued_faces.push_back(glued(i));
+    std::vector<TopoDS_Shape> inside = shell_faces(BRepPrimAPI_MakeBox(2, 2, 2).Shape());
+    inside.push_back(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(1, 1, 1), gp::DZ()), -0.5, 0.5, -0.5, 0.5).Face().Oriented(TopAbs_INTERNAL));
+    for (const auto& [name, solid] : {std::pair<std::string, TopoDS_Shape>{"two blocks glued", solid_of(glued_faces)},
+                                      {"a block with a face inside", solid_of(inside)}}) {
+        const Verdicts v = verdicts_of(solid);
+        EXPECT_EQ(v.kit, v.kernel) << name;
+    }
+}
+
+// Plates drilled with holes at random, some of them crossing, by the kernel's Boolean: every
+// shell of the result is sound for the kit's check and the kernel's, and each with one face at
+// random turned or left out is unsound for both.
+TEST_F(Booleans, TheShellCheckOnRandomlyDrilledPlates) {
+    std::mt19937 random(4711);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int shells = 0;
+    for (int plate = 0; plate < 8; ++plate) {
+        TopoDS_Shape shape = BRepPrimAPI_MakeBox(40, 20, 4).Shape();
+        const int holes = 4 + int(8 * unit(random));
+        for (int i = 0; i < holes; ++i) {
+            const gp_Pnt at(3 + 34 * unit(random), 3 + 14 * unit(random), -1);
+            BRepAlgoAPI_Cut cut(shape, BRepPrimAPI_MakeCylinder(gp_Ax2(at, gp::DZ()), 0.5 + 2 * unit(random), 6).Shape());
+            ASSERT_TRUE(cut.IsDone() && !cut.HasErrors());
+            shape = cut.Shape();
+        }
+        for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+            const std::string name = "plate " + std::to_string(plate);
+            const Verdicts v = verdicts_of(s.Current());
+            EXPECT_TRUE(v.kit && v.kernel && v.analyser) << name;
+            std::vector<TopoDS_Shape> faces = shell_faces(s.Current());
+            const std::size_t k = std::size_t(unit(random) * double(faces.size())) % faces.size();
+            std::vector<TopoDS_Shape> turned = faces, less = faces;
+            turned[k].Reverse();
+            less.erase(less.begin() + long(k));
+            for (const TopoDS_Shape& broken : {solid_of(turned), solid_of(less)}) {
+                const Verdicts w = verdicts_of(broken);
+                EXPECT_FALSE(w.kit) << name << ", face " << k;
+                EXPECT_FALSE(w.kernel) << name << ", face " << k;
+            }
+            ++shells;
+        }
+    }
+    EXPECT_GE(shells, 8);
 }
