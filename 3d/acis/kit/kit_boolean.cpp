@@ -1126,15 +1126,12 @@ bool reaches_of(const TopoDS_Shape& shape, std::vector<FaceReach>& out) {
             TColgp_Array2OfPnt poles(1, s.NbUPoles(), 1, s.NbVPoles());
             TColStd_Array2OfReal weights(1, s.NbUPoles(), 1, s.NbVPoles());
             bool rational = false;
-            if (r.type == GeomAbs_BSplineSurface) {
-                const Handle(Geom_BSplineSurface) g = s.BSpline();
+            auto take = [&](const auto& g) {
                 g->Poles(poles);
                 if ((rational = g->IsURational() || g->IsVRational())) g->Weights(weights);
-            } else {
-                const Handle(Geom_BezierSurface) g = s.Bezier();
-                g->Poles(poles);
-                if ((rational = g->IsURational() || g->IsVRational())) g->Weights(weights);
-            }
+            };
+            if (r.type == GeomAbs_BSplineSurface) take(s.BSpline());
+            else take(s.Bezier());
             for (int i = poles.LowerRow(); i <= poles.UpperRow(); ++i)
                 for (int j = poles.LowerCol(); j <= poles.UpperCol(); ++j) {
                     if (rational && weights(i, j) <= 0) return false;
