@@ -35,6 +35,11 @@
 #include <math.hxx>
 #include <math_Vector.hxx>
 #include <Precision.hxx>
+#include <ElSLib.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRepGProp.hxx>
@@ -1092,21 +1097,233 @@ bool faces_inside(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopTools_I
     return false;
 }
 
+// How far a face reaches along a direction: the largest of d.x over its surface, over its span
+// of parameters or more (a plane's rectangle of parameters, whole circles of a cylinder or cone
+// at the ends of its span, the whole ball or ring, a spline's poles), so that it is a bound.
+struct FaceReach {
+    GeomAbs_SurfaceType type = GeomAbs_OtherSurface;
+    gp_XYZ origin, axis;
+    double radius = 0, ring = 0, along_axis = 0, widening = 0, v0 = 0, v1 = 0, tolerance = 0;
+    std::vector<gp_XYZ> points;  // a plane's corners or a spline's poles
+    bool flat = false;           // a face that may lie flat on another: a plane, a spline, a huge ball
+
+    double along(const gp_XYZ& d) const {
+        const double c = d.Dot(axis), across = std::sqrt(std::max(0.0, 1 - c * c)), at = d.Dot(origin);
+        switch (type) {
+        case GeomAbs_Cylinder: return at + std::max(v0 * c, v1 * c) + radius * across;
+        case GeomAbs_Cone: {
+            auto end = [&](double v) { return at + v * along_axis * c + std::fabs(radius + v * widening) * across; };
+            return std::max(end(v0), end(v1));
+        }
+        case GeomAbs_Sphere: return at + radius;
+        case GeomAbs_Torus: return at + ring * across + radius;
+        default: {
+            double most = -Precision::Infinite();
+            for (const gp_XYZ& p : points) most = std::max(most, d.Dot(p));
+            return most;
+        }
+        }
+    }
+};
+
+// The reach of every face of a shape; false where a face is of a surface it cannot bound.
+bool reaches_of(const TopoDS_Shape& shape, std::vector<FaceReach>& out) {
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        const BRepAdaptor_Surface s(face, Standard_False);
+        FaceReach r;
+        r.type = s.GetType();
+        r.tolerance = BRep_Tool::Tolerance(face);
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        r.v0 = v0;
+        r.v1 = v1;
+        const bool bounded_v = !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
+        switch (r.type) {
+        case GeomAbs_Plane: {
+            if (!bounded_v || Precision::IsInfinite(u0) || Precision::IsInfinite(u1)) return false;
+            const gp_Pln p = s.Plane();
+            for (double u : {u0, u1})
+                for (double v : {v0, v1}) r.points.push_back(ElSLib::Value(u, v, p).XYZ());
+            r.axis = p.Axis().Direction().XYZ();
+            r.flat = true;
+            break;
+        }
+        case GeomAbs_Cylinder: {
+            if (!bounded_v) return false;
+            const gp_Cylinder c = s.Cylinder();
+            r.origin = c.Location().XYZ();
+            r.axis = c.Axis().Direction().XYZ();
+            r.radius = c.Radius();
+            break;
+        }
+        case GeomAbs_Cone: {
+            if (!bounded_v) return false;
+            const gp_Cone c = s.Cone();
+            r.origin = c.Location().XYZ();
+            r.axis = c.Axis().Direction().XYZ();
+            r.radius = c.RefRadius();
+            r.along_axis = std::cos(c.SemiAngle());
+            r.widening = std::sin(c.SemiAngle());
+            break;
+        }
+        case GeomAbs_Sphere: {
+            const gp_Sphere b = s.Sphere();
+            r.origin = b.Location().XYZ();
+            r.axis = b.Position().Direction().XYZ();
+            r.radius = b.Radius();
+            break;
+        }
+        case GeomAbs_Torus: {
+            const gp_Torus t = s.Torus();
+            r.origin = t.Location().XYZ();
+            r.axis = t.Axis().Direction().XYZ();
+            r.ring = t.MajorRadius();
+            r.radius = t.MinorRadius();
+            break;
+        }
+        case GeomAbs_BSplineSurface:
+        case GeomAbs_BezierSurface: {
+            // Within the hull of the poles where the weights are positive.
+            TColgp_Array2OfPnt poles(1, s.NbUPoles(), 1, s.NbVPoles());
+            TColStd_Array2OfReal weights(1, s.NbUPoles(), 1, s.NbVPoles());
+            bool rational = false;
+            auto take = [&](const auto& g) {
+                g->Poles(poles);
+                if ((rational = g->IsURational() || g->IsVRational())) g->Weights(weights);
+            };
+            if (r.type == GeomAbs_BSplineSurface) take(s.BSpline());
+            else take(s.Bezier());
+            for (int i = poles.LowerRow(); i <= poles.UpperRow(); ++i)
+                for (int j = poles.LowerCol(); j <= poles.UpperCol(); ++j) {
+                    if (rational && weights(i, j) <= 0) return false;
+                    r.points.push_back(poles(i, j).XYZ());
+                }
+            r.flat = true;
+            break;
+        }
+        default: return false;
+        }
+        out.push_back(std::move(r));
+    }
+    return !out.empty();
+}
+
+double reach_of(const std::vector<FaceReach>& faces, const gp_XYZ& d) {
+    double most = -Precision::Infinite();
+    for (const FaceReach& f : faces) most = std::max(most, f.along(d));
+    return most;
+}
+
+// Whether a face that reaches within `slab` of the plane d.x = level may lie flat on it over an
+// area: a plane of that normal, or another face that may lie flat.
+bool flat_at(const std::vector<FaceReach>& faces, const gp_XYZ& d, double level, double slab) {
+    for (const FaceReach& f : faces) {
+        if (!f.flat || f.along(d) < level - slab) continue;
+        if (f.type != GeomAbs_Plane || std::fabs(f.axis.Dot(d)) > 1 - 1e-9) return true;
+    }
+    return false;
+}
+
+// Whether a plane parts two solids, told from the reach of their faces along its normal: a's
+// faces on one side, b's on the other, within the faces' tolerance. Their common part, if any,
+// then lies in a slab that thin, and holds at most its width times the largest section of the
+// smaller box; `most` gets that bound. The normals tried: those of plane faces of either whose
+// plane crosses the other's box, the line between the centres of balls and rings of both, and
+// between the centres of their boxes. With `faces_may_touch` false, a plane where both have a
+// face that may lie flat on it does not do (they may meet over a face). False where no normal
+// tried parts them.
+bool parted_by_plane(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Shape& b, const Bnd_Box& box_b,
+                     bool faces_may_touch, double& most) {
+    if (box_a.IsVoid() || box_b.IsVoid() || box_a.IsWhole() || box_b.IsWhole()) return false;
+    std::vector<FaceReach> fa, fb;
+    if (!reaches_of(a, fa) || !reaches_of(b, fb)) return false;
+    // A ball, tube or ring far larger than both lies as flat as a plane over a patch.
+    const double size = std::sqrt(std::max(box_a.SquareExtent(), box_b.SquareExtent()));
+    for (std::vector<FaceReach>* faces : {&fa, &fb})
+        for (FaceReach& f : *faces)
+            if (f.type != GeomAbs_Cone && f.radius > 1e3 * size) f.flat = true;
+    double ta = 0, tb = 0;
+    for (const FaceReach& f : fa) ta = std::max(ta, f.tolerance);
+    for (const FaceReach& f : fb) tb = std::max(tb, f.tolerance);
+    const double slab = ta + tb + Precision::Confusion();
+    const double section = M_PI / 4 * std::min(box_a.SquareExtent(), box_b.SquareExtent());
+    // The range of d.x over a box.
+    auto span = [](const Bnd_Box& box, const gp_XYZ& d, double& lo, double& hi) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        lo = Precision::Infinite();
+        hi = -lo;
+        for (double x : {x0, x1})
+            for (double y : {y0, y1})
+                for (double z : {z0, z1}) {
+                    const double t = d.Dot(gp_XYZ(x, y, z));
+                    lo = std::min(lo, t);
+                    hi = std::max(hi, t);
+                }
+    };
+    std::vector<gp_XYZ> normals;
+    auto add = [&](gp_XYZ d) {
+        const double length = d.Modulus();
+        if (length < 1e-12) return;
+        d /= length;
+        for (const gp_XYZ& n : normals)
+            if (n.Dot(d) > 1 - 1e-12) return;
+        normals.push_back(d);
+    };
+    for (const auto& [other, sign] : {std::pair{&box_b, 1.0}, std::pair{&box_a, -1.0}}) {
+        for (TopExp_Explorer f(sign > 0 ? a : b, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            const BRepAdaptor_Surface s(face, Standard_False);
+            if (s.GetType() != GeomAbs_Plane) continue;
+            const gp_Pln p = s.Plane();
+            gp_XYZ n = p.Position().XDirection().XYZ().Crossed(p.Position().YDirection().XYZ());
+            if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+            double lo, hi;
+            span(*other, n, lo, hi);
+            const double level = n.Dot(p.Location().XYZ());
+            if (level < lo - slab || level > hi + slab) continue;
+            add(sign * n);
+        }
+    }
+    for (const FaceReach& x : fa)
+        for (const FaceReach& y : fb)
+            if ((x.type == GeomAbs_Sphere || x.type == GeomAbs_Torus) && (y.type == GeomAbs_Sphere || y.type == GeomAbs_Torus))
+                add(y.origin - x.origin);
+    add((box_b.CornerMin().XYZ() + box_b.CornerMax().XYZ()) - (box_a.CornerMin().XYZ() + box_a.CornerMax().XYZ()));
+    for (const gp_XYZ& d : normals) {
+        const gp_XYZ back = d.Reversed();
+        const double high_a = reach_of(fa, d), low_b = -reach_of(fb, back);
+        const double width = high_a - low_b;
+        if (width > slab) continue;
+        if (!faces_may_touch && flat_at(fa, d, low_b, slab) && flat_at(fb, back, -high_a, slab)) continue;
+        most = std::max(0.0, width + ta + tb) * section;
+        return true;
+    }
+    return false;
+}
+
 // How two solids lie: apart, touching (at points, along lines, and over faces where
 // `faces_may_touch`) or overlapping with volume. Each test that cannot answer gives way to the
-// next: the boxes; where they share vertices, the normals there, a look under the surface at
-// each and whether a face there lies in the other; the surface pieces; their distance, and the
-// normals and faces where they are nearest (two smooth surfaces through a point cross there
-// unless their normals are opposite); the volume of their common part.
+// next: the boxes; a plane that parts them; where they share vertices, the normals there, a
+// look under the surface at each and whether a face there lies in the other; the surface
+// pieces; their distance, and the normals and faces where they are nearest (two smooth surfaces
+// through a point cross there unless their normals are opposite); the volume of their common
+// part.
 Contact contact_of(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Shape& b, const Bnd_Box& box_b,
                    double margin, bool faces_may_touch) {
     if (box_a.IsOut(box_b)) return Contact::apart;
+    try {
+        double most = 0;
+        if (parted_by_plane(a, box_a, b, box_b, faces_may_touch, most) && most <= margin) return Contact::touching;
+    } catch (const Standard_Failure&) {
+    }
     const double tolerance = std::max({BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX),
                                        Precision::Confusion()});
     TopTools_IndexedMapOfShape own, shared;
     TopExp::MapShapes(a, TopAbs_VERTEX, own);
     for (TopExp_Explorer v(b, TopAbs_VERTEX); v.More(); v.Next()) {
-        if (!own.Contains(v.Current())) continue;
+        if (!own.Contains(v.Current()) || shared.Contains(v.Current())) continue;
         shared.Add(v.Current());
         const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
         try {
@@ -1237,6 +1454,27 @@ bool split_in_doubt(const TopoDS_Shape& shape, const TopoDS_Shape& blank, const 
     return false;
 }
 
+// Whether the result's volume is what the operands' common part gives: where a plane parts
+// them, their common part is known to be at most a thin slab's, and a volume within the margin
+// of every common part that small will do; else the common part is made again. True where it
+// cannot be made.
+bool volume_as_common_gives(BOOL_TYPE type, const TopoDS_Shape& blank, const TopoDS_Shape& tool, const Measure& mb,
+                            const Measure& mt, const Measure& mr) {
+    const double margin = margin_of(mb, mt, mr);
+    auto expected = [&](double common) {
+        return type == UNION ? mb.volume + mt.volume - common : type == INTERSECTION ? common : mb.volume - common;
+    };
+    try {
+        double most = 0;
+        if (parted_by_plane(blank, holding_box(blank), tool, holding_box(tool), true, most) &&
+            std::fabs(mr.volume - expected(0)) + most <= margin)
+            return true;
+    } catch (const Standard_Failure&) {
+    }
+    const double common = common_volume(blank, tool, true);
+    return common < 0 || std::fabs(mr.volume - expected(common)) <= margin + 1e-9 * common;
+}
+
 // What is wrong with a Boolean's result (null when nothing is). A non-regular union keeps
 // every cell it makes, and sheets and wires come as the kernel cuts them: those are handed
 // back. For two solids the result's volume is within the bounds any sound result keeps; every
@@ -1258,16 +1496,9 @@ const char* fault_of(const TopoDS_Shape& shape, BOOL_TYPE type, const TopoDS_Sha
     if (!made_sound(shape, operands, true)) return "a lump of the result is not a valid body";
     // Where the split is in doubt, the result's volume is what the operands' common part, made
     // again in another frame, gives.
-    if (solids && mb.measurable && mt.measurable && mr.measurable && split_in_doubt(shape, blank, tool, operands)) {
-        const double common = common_volume(blank, tool, true);
-        if (common >= 0) {
-            const double expected = type == UNION ? mb.volume + mt.volume - common
-                                    : type == INTERSECTION ? common
-                                                           : mb.volume - common;
-            if (std::fabs(mr.volume - expected) > margin_of(mb, mt, mr) + 1e-9 * common)
-                return "the result's volume is not what the operands' common part gives";
-        }
-    }
+    if (solids && mb.measurable && mt.measurable && mr.measurable && split_in_doubt(shape, blank, tool, operands) &&
+        !volume_as_common_gives(type, blank, tool, mb, mt, mr))
+        return "the result's volume is not what the operands' common part gives";
     // The common volume two lumps may have and only touch: as the operands', without what the
     // Boolean added to the result's tolerance.
     const double margin = margin_of(mb, mt, Measure());

@@ -768,6 +768,7 @@ double kernel_volume(const TopoDS_Shape& s) {
 struct Direct {
     bool done = false, valid = false;
     double volume = 0;
+    int solids = 0;
 };
 Direct direct_boolean(BOOL_TYPE type, const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
     Direct d;
@@ -786,6 +787,7 @@ Direct direct_boolean(BOOL_TYPE type, const TopoDS_Shape& blank, const TopoDS_Sh
     if (d.done) {
         d.volume = kernel_volume(op->Shape());
         d.valid = BRepCheck_Analyzer(op->Shape()).IsValid();
+        for (TopExp_Explorer e(op->Shape(), TopAbs_SOLID); e.More(); e.Next()) ++d.solids;
     }
     return d;
 }
@@ -801,7 +803,8 @@ struct Checked {
     double volume = 0;
 };
 Checked checked_boolean(const std::string& name, BOOL_TYPE type, const Known& a, const Known& b, double expected,
-                        double spread, const transf* motion) {
+                        double spread, const transf* motion,
+                        const std::function<void(const TopoDS_Shape&)>& also = nullptr) {
     Checked c;
     const double margin = 1e-6 * (a.volume + b.volume);
     BODY* blank = kit::make_registered_body(a.shape);
@@ -831,6 +834,7 @@ Checked checked_boolean(const std::string& name, BOOL_TYPE type, const Known& a,
     EXPECT_TRUE(within_bounds(type, a.volume, b.volume, c.volume, margin))
         << name << ": " << c.volume << " outside the bounds of " << a.volume << " and " << b.volume;
     EXPECT_NEAR(c.volume, expected, spread + margin) << name;
+    if (also) also(kit::shape_of(blank));
     api_delent(blank);
     return c;
 }
@@ -892,6 +896,108 @@ TEST_F(Booleans, TouchingPairsGiveTheirVolumes) {
             }
         }
     std::printf("%d touching Booleans, %d refused\n", int(pairs.size() * 6), refused);
+}
+
+namespace {
+
+// A solid of `known` moved by a motion of the kernel, its test of the inside moved with it.
+Known moved_known(const Known& known, const gp_Trsf& motion) {
+    const gp_Trsf back = motion.Inverted();
+    const auto inside = known.inside;
+    return {known.name, BRepBuilderAPI_Transform(known.shape, motion, true).Shape(),
+            [=](const gp_Pnt& p) { return inside(p.Transformed(back)); }, known.volume};
+}
+
+// A unit cube turned so that its corner at the origin points down, its diagonal upright.
+Known corner_down() {
+    gp_Trsf turn;
+    const gp_Vec diagonal(1, 1, 1);
+    turn.SetRotation(gp_Ax1(gp::Origin(), gp_Dir(diagonal.Crossed(gp_Vec(0, 0, 1)))), std::acos(1 / std::sqrt(3.0)));
+    return moved_known(known_block(gp::Origin(), 1, 1, 1), turn);
+}
+
+// A unit cube turned a quarter of a right angle about its edge along x, which lies lowest.
+Known edge_down() {
+    gp_Trsf turn;
+    turn.SetRotation(gp::OX(), M_PI / 4);
+    return moved_known(known_block(gp::Origin(), 1, 1, 1), turn);
+}
+
+Known moved_by(const Known& known, const gp_Vec& by) {
+    gp_Trsf move;
+    move.SetTranslation(by);
+    return moved_known(known, move);
+}
+
+}  // namespace
+
+// Solids that meet at a corner, an edge or a point, each touching exactly and pushed 1e-6 into
+// the other beside it: every Boolean matches the formulas, a Monte Carlo estimate and the
+// kernel called directly; a union of two that touch succeeds with the kernel's lumps, and one
+// of two that overlap never hands back two lumps that both hold a point of the overlap.
+TEST_F(Booleans, CornersEdgesAndPointsOnFacesTouchOrOverlap) {
+    constexpr double push = 1e-6;
+    const Known block = known_block(gp_Pnt(-3, -3, -2), 6, 6, 2);
+    struct Case {
+        std::string name;
+        Known a, b;
+        bool touching;
+        gp_Pnt inside_both;  // a point of the overlap, where they overlap
+    };
+    const Known corner = corner_down(), edge = edge_down();
+    const Known cube = known_block(gp::Origin(), 1, 1, 1), above = known_block(gp_Pnt(1, 1, 1), 1, 1, 1);
+    const Known tip = known_cone(gp_Ax2(gp_Pnt(0, 0, 2), -gp::DZ()), 1, 2);
+    const std::vector<Case> cases = {
+        {"a corner on a face", block, corner, true, {}},
+        {"a corner 1e-6 into a face", block, moved_by(corner, gp_Vec(0, 0, -push)), false, gp_Pnt(0, 0, -push / 2)},
+        {"an edge on a face", block, edge, true, {}},
+        {"an edge 1e-6 into a face", block, moved_by(edge, gp_Vec(0, 0, -push)), false, gp_Pnt(0.5, 0, -push / 2)},
+        {"a corner on a corner", cube, above, true, {}},
+        {"a corner 1e-6 into a corner", cube, moved_by(above, gp_Vec(-push, -push, -push)), false,
+         gp_Pnt(1 - push / 2, 1 - push / 2, 1 - push / 2)},
+        {"a cone's tip on a face", block, tip, true, {}},
+        {"a cone's tip 1e-6 into a face", block, moved_by(tip, gp_Vec(0, 0, -push)), false, gp_Pnt(0, 0, -push / 4)},
+    };
+    int seed = 0;
+    for (const Case& c : cases) {
+        if (!c.touching) {
+            ASSERT_TRUE(c.a.inside(c.inside_both) && c.b.inside(c.inside_both)) << c.name;
+        }
+        for (BOOL_TYPE type : {UNION, INTERSECTION, SUBTRACTION}) {
+            const std::string name = c.name + ", " + type_name(type);
+            // Where they overlap, the common part is smaller than the push cubed many times over.
+            const double expected = type == UNION ? c.a.volume + c.b.volume : type == INTERSECTION ? 0 : c.a.volume;
+            Bnd_Box box;
+            BRepBndLib::Add(c.a.shape, box);
+            BRepBndLib::Add(c.b.shape, box);
+            const Estimate e = estimated(box, combined(type, c.a, c.b), 200000, 31 + seed++);
+            EXPECT_NEAR(e.volume, expected, 5 * e.sigma) << name << ": the formulas and the estimate differ";
+            const Direct d = direct_boolean(type, c.a.shape, c.b.shape);
+            int holding = 0;
+            const Checked k = checked_boolean(name, type, c.a, c.b, expected, 1e-9 * expected, nullptr,
+                                              [&](const TopoDS_Shape& result) {
+                                                  if (c.touching) return;
+                                                  for (TopExp_Explorer s(result, TopAbs_SOLID); s.More(); s.Next())
+                                                      holding += BRepClass3d_SolidClassifier(s.Current(), c.inside_both,
+                                                                                             1e-9)
+                                                                     .State() == TopAbs_IN;
+                                              });
+            if (k.done && d.done && d.valid) {
+                EXPECT_NEAR(k.volume, d.volume, 1e-6 * (c.a.volume + c.b.volume)) << name;
+            }
+            if (type == UNION && c.touching) {
+                EXPECT_TRUE(k.done) << name << ": a union of solids that only touch refused";
+                if (k.done && d.done && d.valid) {
+                    EXPECT_EQ(k.lumps, d.solids) << name;
+                }
+            }
+            if (type == UNION && !c.touching) {
+                EXPECT_LE(holding, 1) << name << ": two lumps hold a point of the overlap";
+            }
+            std::printf("%s: %s, %d lumps; the kernel %s, %d solids\n", name.c_str(), k.done ? "done" : "refused", k.lumps,
+                        d.done && d.valid ? "valid" : "failed or invalid", d.solids);
+        }
+    }
 }
 
 // Two rings turned at random and placed so that their tubes are a set gap apart, or overlap
