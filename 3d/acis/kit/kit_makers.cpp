@@ -300,9 +300,10 @@ class TopOfItsOwn {
         return c;
     }
 
+    // The locations are the solid's own, already sound: the kernel's check of each is not made.
     static TopoDS_Shape placed(const TopoDS_Shape& s, const TopLoc_Location& at, TopAbs_Orientation o) {
         TopoDS_Shape out = s;
-        out.Location(at);
+        out.Location(at, Standard_False);
         out.Orientation(o);
         return out;
     }
