@@ -45,9 +45,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -172,6 +172,63 @@ TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
     return shell;
 }
 
+// Shapes by their TShape: an open table of the pointers, each with its number in the order
+// they came. Built and dropped with every sweep, so it allocates only when it grows.
+class ShapeNumbers {
+  public:
+    explicit ShapeNumbers(std::size_t expected) { grow(expected); }
+    void reserve(std::size_t n) { grow(n); }
+
+    // The number of p, -1 when it is not there.
+    int find(const void* p) const {
+        for (std::size_t i = slot(p);; i = (i + 1) & mask_) {
+            if (slots_[i].p == p) return slots_[i].n;
+            if (!slots_[i].p) return -1;
+        }
+    }
+    // The number of p, given the next one when it is new; inserted tells which.
+    int insert(const void* p, bool& inserted) {
+        if (2 * (count_ + 1) > slots_.size()) grow(2 * count_ + 2);
+        std::size_t i = slot(p);
+        for (; slots_[i].p; i = (i + 1) & mask_)
+            if (slots_[i].p == p) return inserted = false, slots_[i].n;
+        inserted = true;
+        slots_[i] = {p, int(count_)};
+        return int(count_++);
+    }
+    std::size_t size() const { return count_; }
+
+  private:
+    struct Slot {
+        const void* p = nullptr;
+        int n = -1;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0, count_ = 0;
+
+    std::size_t slot(const void* p) const {
+        auto h = reinterpret_cast<std::uintptr_t>(p);
+        h ^= h >> 17;
+        h *= 0x9E3779B97F4A7C15ull;
+        return std::size_t(h >> 20) & mask_;
+    }
+    // Room for n at most half full.
+    void grow(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap < 2 * n) cap *= 2;
+        if (cap <= slots_.size()) return;
+        std::vector<Slot> old(cap);
+        old.swap(slots_);
+        mask_ = cap - 1;
+        for (const Slot& s : old)
+            if (s.p) {
+                std::size_t i = slot(s.p);
+                while (slots_[i].p) i = (i + 1) & mask_;
+                slots_[i] = s;
+            }
+    }
+};
+
 // The kernel's prism gives its top the very shapes of its bottom under a location. This gives
 // the top shapes of its own, in place in the new solid: the top face, its wires, edges and
 // vertices are copied (sharing their geometry) and put where the top used the bottom's. The
@@ -179,59 +236,74 @@ TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
 class TopOfItsOwn {
   public:
     // The bottom as the solid holds it.
-    explicit TopOfItsOwn(const TopoDS_Shape& bottom) {
+    explicit TopOfItsOwn(const TopoDS_Shape& bottom) : bottom_(256), seen_(0) {
         note_bottom(bottom);
-        // The top's copies are the bottom's shapes; the prism's new shapes are as many again
-        // and the edges between the two.
-        copies_.reserve(bottom_.size());
-        seen_.reserve(2 * bottom_.size());
+        // The top's copies are the bottom's shapes; the prism's new shapes are a face, a wire
+        // and an edge for each edge of the bottom (about half its shapes), and the shell.
+        copies_.resize(bottom_.size());
+        seen_.reserve(3 * bottom_.size() / 2 + 8);
+    }
+
+    // The bottom's use of a shape of the swept face, as the solid holds it; null for any other.
+    TopoDS_Shape bottom_use(const TopoDS_Shape& s) const {
+        const int i = bottom_.find(s.TShape().get());
+        return i >= 0 && uses_[std::size_t(i)].IsSame(s) ? uses_[std::size_t(i)] : TopoDS_Shape();
     }
 
     void apply(const TopoDS_Shape& solid) {
-        seen_.insert(solid.TShape().get());
+        bool fresh = false;
+        seen_.insert(solid.TShape().get(), fresh);
         walk(solid);
     }
 
   private:
-    std::unordered_map<const void*, TopLoc_Location> bottom_;  // where the bottom holds each shape
-    std::unordered_map<const void*, TopoDS_Shape> copies_;
-    std::unordered_set<const void*> seen_;
+    ShapeNumbers bottom_;               // the bottom's shapes
+    std::vector<TopoDS_Shape> uses_;    // the first use of each, as the solid holds it
+    std::vector<TopoDS_Shape> copies_;  // the copy of each, null until made
+    ShapeNumbers seen_;
     std::vector<TopoDS_Shape> old_, now_;
     BRep_Builder builder_;
 
     void note_bottom(const TopoDS_Shape& s) {
-        if (!bottom_.try_emplace(s.TShape().get(), s.Location()).second) return;
+        bool fresh = false;
+        bottom_.insert(s.TShape().get(), fresh);
+        if (!fresh) return;
+        uses_.push_back(s);
         for (TopoDS_Iterator k(s); k.More(); k.Next()) note_bottom(k.Value());
     }
 
     // A use of a bottom shape elsewhere than the bottom holds it: the top's.
     bool is_top(const TopoDS_Shape& use, bool& of_bottom) const {
-        auto it = bottom_.find(use.TShape().get());
-        of_bottom = it != bottom_.end();
-        return of_bottom && !use.Location().IsEqual(it->second);
+        const int i = bottom_.find(use.TShape().get());
+        of_bottom = i >= 0;
+        return of_bottom && !use.Location().IsEqual(uses_[std::size_t(i)].Location());
     }
 
     // The copy of a shape of the bottom, unplaced, forward.
     const TopoDS_Shape& copy_of(const TopoDS_Shape& s) {
-        auto found = copies_.find(s.TShape().get());
-        if (found != copies_.end()) return found->second;
+        TopoDS_Shape& c = copies_[std::size_t(bottom_.find(s.TShape().get()))];
+        if (!c.IsNull()) return c;
         const TopoDS_Shape base = placed(s, TopLoc_Location(), TopAbs_FORWARD);
-        TopoDS_Shape c = base.EmptyCopied();
-        for (TopoDS_Iterator k(base, Standard_False, Standard_False); k.More(); k.Next()) {
-            const TopoDS_Shape& child = k.Value();
-            builder_.Add(c, placed(copy_of(child), child));
-        }
-        c.Closed(base.Closed());
-        c.Orientable(base.Orientable());
-        c.Infinite(base.Infinite());
-        c.Convex(base.Convex());
-        c.Free(base.Free());
-        return copies_.emplace(s.TShape().get(), c).first->second;
+        TopoDS_Shape made = base.EmptyCopied();
+        if (base.ShapeType() != TopAbs_VERTEX)
+            for (TopoDS_Iterator k(base, Standard_False, Standard_False); k.More(); k.Next()) {
+                const TopoDS_Shape& child = k.Value();
+                builder_.Add(made, placed(copy_of(child), child));
+            }
+        made.Closed(base.Closed());
+        made.Orientable(base.Orientable());
+        made.Infinite(base.Infinite());
+        made.Convex(base.Convex());
+        made.Free(base.Free());
+        // copies_ holds a place for every bottom shape from the start: c stays where it is.
+        c = made;
+        return c;
     }
 
+    // The locations are the solid's own, already sound: the kernel's check of each is not made.
     static TopoDS_Shape placed(const TopoDS_Shape& s, const TopLoc_Location& at, TopAbs_Orientation o) {
         TopoDS_Shape out = s;
-        out.Location(at);
+        out.Location(at, Standard_False);
         out.Orientation(o);
         return out;
     }
@@ -241,11 +313,11 @@ class TopOfItsOwn {
 
     // Only the prism's new shapes are walked and changed: the bottom's are the swept face's.
     void walk(const TopoDS_Shape& parent) {
-        bool changes = false, of_bottom = false;
+        bool changes = false, of_bottom = false, fresh = false;
         for (TopoDS_Iterator k(parent); k.More(); k.Next()) {
             const TopoDS_Shape& child = k.Value();
             if (is_top(child, of_bottom)) changes = true;
-            else if (!of_bottom && child.ShapeType() != TopAbs_VERTEX && seen_.insert(child.TShape().get()).second)
+            else if (!of_bottom && child.ShapeType() != TopAbs_VERTEX && (seen_.insert(child.TShape().get(), fresh), fresh))
                 walk(child);
         }
         if (changes) replace_top_uses(parent);
@@ -309,9 +381,19 @@ bool straight(const TopoDS_Edge& e) {
 
 // The area of a face on a plane of unit normal n. Bounded by straight edges only, its loops
 // are polygons: each edge, as the face uses it, adds its share of the shoelace sum (outer loop
-// and holes run opposite ways round n). Any other face is integrated.
-double plane_area(const TopoDS_Face& f, const gp_Dir& n) {
+// and holes run opposite ways round n). Any other face is integrated. While it reads the
+// polygons' corners it tells whether they and their copies moved by v are within the range
+// (*within set), so that the face's vertices need no second pass.
+double plane_area(const TopoDS_Face& f, const gp_Dir& n, const gp_Vec& v, std::optional<bool>* within) {
     gp_XYZ twice(0, 0, 0);
+    bool inside = true;
+    auto in_range_moved = [&](const gp_Pnt& p) {
+        return in_range(p.X()) && in_range(p.Y()) && in_range(p.Z()) && in_range(p.X() + v.X()) &&
+               in_range(p.Y() + v.Y()) && in_range(p.Z() + v.Z());
+    };
+    // A vertex of the face's own, outside its wires, is read by the range check alone.
+    for (TopoDS_Iterator w(f); w.More(); w.Next())
+        if (w.Value().ShapeType() != TopAbs_WIRE) return area(f);
     for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
         const TopoDS_Edge& e = TopoDS::Edge(x.Current());
         const TopAbs_Orientation o = e.Orientation();
@@ -319,8 +401,11 @@ double plane_area(const TopoDS_Face& f, const gp_Dir& n) {
         TopoDS_Vertex a, b;
         TopExp::Vertices(e, a, b, Standard_True);
         if (a.IsNull() || b.IsNull()) return area(f);
-        twice += BRep_Tool::Pnt(a).XYZ().Crossed(BRep_Tool::Pnt(b).XYZ());
+        const gp_Pnt pa = BRep_Tool::Pnt(a), pb = BRep_Tool::Pnt(b);
+        inside = inside && in_range_moved(pa) && in_range_moved(pb);
+        twice += pa.XYZ().Crossed(pb.XYZ());
     }
+    *within = inside;
     return std::fabs(twice.Dot(n.XYZ())) / 2;
 }
 
@@ -666,8 +751,10 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         // own. A face among others may share edges with them: the whole prism is copied.
         std::unique_ptr<BRepBuilderAPI_Copy> deep;
         TopoDS_Shape bottom_use = use_in(solid, swept);
+        std::optional<TopOfItsOwn> top;
         if (rest.empty() && lump.ShapeType() == TopAbs_SHELL && !bottom_use.IsNull()) {
-            TopOfItsOwn(bottom_use).apply(solid);
+            top.emplace(bottom_use);
+            top->apply(solid);
         } else {
             deep = std::make_unique<BRepBuilderAPI_Copy>(solid, Standard_False, Standard_False);
             solid = deep->Shape();
@@ -678,8 +765,9 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         const bool planar = !plane.IsNull();
         // A plane face's prism holds its area times the direction's height over the plane.
         const gp_Vec along(direction.x(), direction.y(), direction.z());
+        std::optional<bool> within;
         const double swept_volume =
-            planar ? plane_area(TopoDS::Face(swept), plane->Pln().Axis().Direction()) *
+            planar ? plane_area(TopoDS::Face(swept), plane->Pln().Axis().Direction(), along, &within) *
                          std::fabs(along.Dot(gp_Vec(plane->Pln().Axis().Direction())))
                    : volume(solid);
         if (!planar && swept_volume < 0) solid.Reverse();
@@ -689,7 +777,7 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         // finite direction out of its plane and one ruled face an edge: it is as sound as the
         // face while it stays within the range the kernel builds on. The analyser would cost
         // the square of its edges.
-        if (!prism_within_range(swept, along)) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
+        if (!(within ? *within : prism_within_range(swept, along))) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
         // The face's lump gives way to the solid and the rest of its faces; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
         for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
@@ -702,13 +790,12 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         if (!deep) {
             // Only the lump and its shells are gone; the face and what it holds are the solid's
             // bottom, as the solid holds them.
-            TopTools_IndexedMapOfShape bottom, gone;
-            TopExp::MapShapes(use_in(solid, swept), bottom);
+            TopTools_IndexedMapOfShape gone;
             gone.Add(lump);
             for (TopoDS_Iterator k(lump); k.More(); k.Next())
                 if (k.Value().ShapeType() == TopAbs_SHELL) gone.Add(k.Value());
             kit::commit_known_shape(body, result, [&](const TopoDS_Shape& old) {
-                if (int i = bottom.FindIndex(old)) return bottom(i);
+                if (TopoDS_Shape b = top->bottom_use(old); !b.IsNull()) return b;
                 return gone.Contains(old) ? TopoDS_Shape() : old;
             });
         } else {

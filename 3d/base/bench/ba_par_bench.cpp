@@ -2,8 +2,9 @@
 // segment before them, segments from that point plus an offset to a fixed place) after its base
 // moved, against recomputing the same geometry directly and writing it into the same elements.
 // Both are checked against the closed form of the last point. The segments are recomputed by the
-// segment command's own executor through the dispatcher, the display on as the program ships:
-// each element erased and drawn again, the keyboard polled for the stop key.
+// segment command's own executor through the dispatcher, the keyboard polled for the stop key.
+// The analysis re-execution draws nothing; the source re-execution, the user's command, draws
+// each element it recomputes in the window at once, and its row's anchor draws the same.
 #include "x11_xt.h"
 
 #include "agc.h"
@@ -13,6 +14,7 @@
 #include "ba_sta.h"
 #include "bdd.h"
 #include "ge_poi.h"
+#include "ge_tra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int NB = 20000;  // chained elements past the base
+// The re-executions' function numbers: the analysis draws nothing, the source draws each element.
+constexpr int ANALYSE = 9035, SOURCE = 9002;
 
 struct Piece {
     bool ok = false;
@@ -99,32 +103,35 @@ struct Piece {
             attendu[k][0] = depart[k][0] + dx - o[0];
             attendu[k][1] = depart[k][1] + dy - o[1];
         }
-        ok = run() == 0 && verifie(0);
+        ok = run(ANALYSE) == 0 && verifie(0);
     }
     void place_base(int k)
     {
         double b[6] = {depart[k][0], depart[k][1], 0, 500, 700, 0};
         e_tabfca(3, 2, b, base);
     }
-    int run()
+    int run(int nofo)
     {
         int der = 0, elt = 0, cyc = 0;
-        return reexecution_totale(9035, &der, &elt, &cyc);
+        return reexecution_totale(nofo, &der, &elt, &cyc);
     }
     // The same geometry computed here: each point at the start of the element before it, each
-    // segment from that point plus its offset to its fixed place, each with its display record.
-    void direct(int k)
+    // segment from that point plus its offset to its fixed place, each with its display record,
+    // and drawn in the windows as the source re-execution draws it when dessine.
+    void direct(int k, bool dessine = false)
     {
         double debut[3] = {depart[k][0], depart[k][1], 0};
         for (int i = 0, e = premier; i < NB / 2; i++, e += 2) {
             e_tabfca(3, 1, debut, e);
             e_exis(e);
             traitebdddra(e);
+            if (dessine) pleltgeo_c(0, e, 0, 0);
             double s[6] = {debut[0] + offsets[(size_t)i][0], debut[1] + offsets[(size_t)i][1], 0,
                            900.0 - (i % 11), 900.0 - (i % 13), 0};
             e_tabfca(3, 2, s, e + 1);
             e_exis(e + 1);
             traitebdddra(e + 1);
+            if (dessine) pleltgeo_c(0, e + 1, 0, 0);
             debut[0] = s[0], debut[1] = s[1];
         }
     }
@@ -157,7 +164,7 @@ void BM_ReexecuteWholePiece(benchmark::State& state)
     for (auto _ : state) {
         k = 1 - k;
         p.place_base(k);
-        if (p.run() != 0 || !p.verifie(k)) {
+        if (p.run(ANALYSE) != 0 || !p.verifie(k)) {
             state.SkipWithError("the piece did not follow its base");
             break;
         }
@@ -199,7 +206,7 @@ void BM_ReexecuteWholePieceAgainstDirect(benchmark::State& state)
     for (auto _ : state) {
         k = 1 - k;
         a.hors_mesure([&] { p.place_base(k); return 0; });
-        const int r = a.sujet([&] { return p.run(); });
+        const int r = a.sujet([&] { return p.run(ANALYSE); });
         if (r != 0 || !p.verifie(k)) {
             state.SkipWithError("the piece did not follow its base");
             break;
@@ -214,8 +221,65 @@ void BM_ReexecuteWholePieceAgainstDirect(benchmark::State& state)
     }
 }
 
+// The source re-execution as the user's command runs it, in the started program with its own
+// window the only one drawn, against the direct computation drawing the same elements the same
+// way: each in turn from a cleared window, timed to the server's round trip. Both are checked by
+// the last point; the subject's window must hold a drawing and the anchor's the same pixels.
+void BM_ReexecuteDrawnAgainstDirect(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the piece could not be built");
+        return;
+    }
+    gxbench::Fenetre& f = gxbench::fenetre();
+    gxbench::seule_fenetre(f.n);
+    select_fenetre(f.n);
+    const Window d = f.window();
+    auto efface = [&] {
+        XClearWindow(x11_disp, d);
+        XSync(x11_disp, False);
+        return 0;
+    };
+    gxbench::Alternance a(state);
+    int k = 0;
+    for (auto _ : state) {
+        k = 1 - k;
+        a.hors_mesure([&] { p.place_base(k); return efface(); });
+        const int r = a.sujet([&] {
+            const int r = p.run(SOURCE);
+            XSync(x11_disp, False);
+            return r;
+        });
+        const std::vector<unsigned long> vu = a.hors_mesure([&] { return gxbench::image(d); });
+        if (r != 0 || !p.verifie(k)) {
+            state.SkipWithError("the piece did not follow its base");
+            break;
+        }
+        if (std::all_of(vu.begin(), vu.end(), [&](unsigned long px) { return px == vu.front(); })) {
+            state.SkipWithError("the re-execution left the window of one colour");
+            break;
+        }
+        a.hors_mesure(efface);
+        a.ancre([&] {
+            p.direct(k, true);
+            XSync(x11_disp, False);
+            return 0;
+        });
+        if (!p.verifie(k)) {
+            state.SkipWithError("the direct computation missed the last point");
+            break;
+        }
+        if (a.hors_mesure([&] { return gxbench::image(d) != vu; })) {
+            state.SkipWithError("the re-execution and its anchor draw different pixels");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_ReexecuteWholePiece)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ReexecuteWholePieceAgainstDirect)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_RecomputeGeometryDirectly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ReexecuteDrawnAgainstDirect)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace

@@ -560,7 +560,10 @@ struct Job {
     int32_t code;
     const Looks* looks;
     const std::vector<uint32_t>* look_index; // a triangle's look
-    const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
+    // A pixel's background, 3 bytes, rows top first: each band makes its own rows' before it
+    // draws them.
+    std::vector<uint8_t>* background;
+    const rkit::Background* background_of;
     const rkit::Lights* lights;
     const rkit::Textures* textures; // empty when the image shows no textures
     const rkit::Grounds* grounds;
@@ -1292,6 +1295,7 @@ void render_band(const Job& job, int32_t y0, int32_t rows, uint8_t* out)
     const int32_t w = job.camera->width;
     const int n = job.code == LI_EXECUTE_SUPERSAMPLED ? 4 : 1;
     const bool plain = plain_image(job);
+    job.background_of->rows(y0, rows, job.background->data() + 3 * size_t(w) * size_t(y0));
     if (plain && n == 1 && job.grounds->fore == 0)
         plain_band(job, y0, rows, out);
     else {
@@ -1430,14 +1434,16 @@ LiStatus LiExecute(int32_t code)
     rays_of_image() = 0;
     rkit::thread_rays() = 0;
     shade_scene(code);
+    // The room of the last image's background; its bytes are made again band by band.
     std::vector<uint8_t> background = std::move(rays().background);
-    rkit::background_pixels(camera.width, camera.height, background);
+    background.resize(3 * size_t(camera.width) * size_t(camera.height));
+    const rkit::Background background_of(camera.width, camera.height);
     const rkit::Lights lights = rkit::current_lights(code);
     static const rkit::Textures none;
     const rkit::Textures& textures = rkit::textures_act(code) ? rays().textures : none;
     const rkit::Grounds grounds = rkit::grounds_of();
-    const Job job{&camera,  code,      &rays().looks, &rays().look_index, &background,
-                  &lights,  &textures, &grounds,      rkit::casts_occlusions(lights)};
+    const Job job{&camera, code,      &rays().looks, &rays().look_index, &background, &background_of,
+                  &lights, &textures, &grounds,      rkit::casts_occlusions(lights)};
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image = std::move(rays().pixels);
     image.resize(3 * size_t(w) * size_t(h));

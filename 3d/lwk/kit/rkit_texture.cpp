@@ -538,74 +538,94 @@ void foreground(const Grounds& g, int32_t x, int32_t y, double depth, double* rg
     }
 }
 
-void background_pixels(int32_t width, int32_t height, std::vector<uint8_t>& out)
+Background::Background(int32_t width, int32_t height) : width_(width), height_(height)
 {
-    const size_t w = size_t(width), h = size_t(height);
-    out.assign(3 * w * h, 0);
     const Shader* s = state().shaders.find(state().background);
     if (!s || s->shader_class != LI_SHADER_BACKGROUND)
         return;
-    auto byte = [](double v) {
-        const double q = std::round(v * 255);
-        return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
-    };
-    auto put = [&](size_t x, size_t y, const double* c) {
-        for (int i = 0; i < 3; i++)
-            out[3 * (y * w + x) + size_t(i)] = byte(c[i]);
-    };
     auto has_colour = [&](const char* name) {
         const Argument* a = argument(*s, name);
         return a && a->value.data.type == LI_DATA_COLOUR;
     };
-    if (s->name == "plain" || s->name == "graduated") {
-        double top[3] = {0, 0, 0}, bottom[3] = {0, 0, 0};
-        if (s->name == "plain") {
-            if (!has_colour("colour"))
-                return;
-            triple(*s, "colour", top);
-            std::memcpy(bottom, top, sizeof top);
-        } else {
-            if (!has_colour("top colour") || !has_colour("bottom colour"))
-                return;
-            triple(*s, "top colour", top);
-            triple(*s, "bottom colour", bottom);
-        }
-        for (size_t y = 0; y < h; y++) {
-            double c[3];
-            mix(top, bottom, h > 1 ? double(y) / double(h - 1) : 0, c);
-            for (size_t x = 0; x < w; x++)
-                put(x, y, c);
-        }
+    if (s->name == "plain") {
+        if (!has_colour("colour"))
+            return;
+        triple(*s, "colour", top_);
+        std::memcpy(bottom_, top_, sizeof top_);
+        kind_ = RAMP;
+    } else if (s->name == "graduated") {
+        if (!has_colour("top colour") || !has_colour("bottom colour"))
+            return;
+        triple(*s, "top colour", top_);
+        triple(*s, "bottom colour", bottom_);
+        kind_ = RAMP;
     } else if (s->name == "clouds") {
-        const int octaves = std::clamp(int(number(*s, "detail", 4)), 1, 12);
-        double scale = number(*s, "scale", 1);
-        if (!(scale > 0) || !std::isfinite(scale))
-            scale = 1;
-        double sky[3] = {0.25, 0.45, 0.85}, cloud[3] = {1, 1, 1};
-        triple(*s, "sky colour", sky);
-        triple(*s, "cloud colour", cloud);
-        const double side = double(std::max(width, height));
-        for (size_t y = 0; y < h; y++)
+        octaves_ = std::clamp(int(number(*s, "detail", 4)), 1, 12);
+        scale_ = number(*s, "scale", 1);
+        if (!(scale_ > 0) || !std::isfinite(scale_))
+            scale_ = 1;
+        const double sky[3] = {0.25, 0.45, 0.85}, cloud[3] = {1, 1, 1};
+        std::memcpy(top_, sky, sizeof sky);
+        std::memcpy(bottom_, cloud, sizeof cloud);
+        triple(*s, "sky colour", top_);
+        triple(*s, "cloud colour", bottom_);
+        kind_ = CLOUDS;
+    } else if (s->name == "image") {
+        image_ = image_of(text(*s, "file name"));
+        if (image_ && image_->width >= 1 && image_->height >= 1)
+            kind_ = PICTURE;
+    }
+}
+
+void Background::rows(int32_t y0, int32_t rows, uint8_t* out) const
+{
+    const size_t w = size_t(width_), h = size_t(height_);
+    if (kind_ == NONE) {
+        std::memset(out, 0, 3 * w * size_t(rows));
+        return;
+    }
+    auto byte = [](double v) {
+        const double q = std::round(v * 255);
+        return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
+    };
+    for (size_t y = size_t(y0); y < size_t(y0) + size_t(rows); y++, out += 3 * w) {
+        auto put = [&](size_t x, const double* c) {
+            for (int i = 0; i < 3; i++)
+                out[3 * x + size_t(i)] = byte(c[i]);
+        };
+        switch (kind_) {
+        case RAMP: {
+            double c[3];
+            mix(top_, bottom_, h > 1 ? double(y) / double(h - 1) : 0, c);
+            for (size_t x = 0; x < w; x++)
+                put(x, c);
+            break;
+        }
+        case CLOUDS: {
+            const double side = double(std::max(width_, height_));
             for (size_t x = 0; x < w; x++) {
-                const double u = 4 * double(x) / side / scale, v = 4 * double(y) / side / scale;
+                const double u = 4 * double(x) / side / scale_, v = 4 * double(y) / side / scale_;
                 double f = 0, a = 0.5, q = 1;
-                for (int o = 0; o < octaves; o++, a /= 2, q *= 2)
+                for (int o = 0; o < octaves_; o++, a /= 2, q *= 2)
                     f += a * noise(u * q, v * q, 0.5);
                 double c[3];
-                mix(sky, cloud, std::clamp(1.6 * f + 0.35, 0.0, 1.0), c);
-                put(x, y, c);
+                mix(top_, bottom_, std::clamp(1.6 * f + 0.35, 0.0, 1.0), c);
+                put(x, c);
             }
-    } else if (s->name == "image") {
-        const std::shared_ptr<const Image> im = image_of(text(*s, "file name"));
-        if (!im || im->width < 1 || im->height < 1)
-            return;
-        for (size_t y = 0; y < h; y++)
+            break;
+        }
+        case PICTURE: {
+            const Image& im = *image_;
             for (size_t x = 0; x < w; x++) {
                 // Stretched over the image, its edges held.
                 double c[3];
-                sample_clamp(*im, (x + 0.5) * im->width / double(w) - 0.5, (y + 0.5) * im->height / double(h) - 0.5, c);
-                put(x, y, c);
+                sample_clamp(im, (x + 0.5) * im.width / double(w) - 0.5, (y + 0.5) * im.height / double(h) - 0.5, c);
+                put(x, c);
             }
+            break;
+        }
+        case NONE: break;
+        }
     }
 }
 

@@ -428,13 +428,15 @@ TEST_F(KitMakers, AFailedSweepLeavesTheBodyAsItWas) {
 // A face's sweep at the bounds of what it refuses: a prism whose top leaves the kernel's range
 // by a unit, or one of no volume (a sliver triangle of area 1e-12 and less raised by about
 // resabs), is refused and leaves the body as it was; the prism that touches the range, or
-// that holds just over resabs cubed, is made with its volume.
+// that holds just over resabs cubed, is made with its volume. A disc, bounded by no straight
+// edge, is measured by the kernel and its vertex checked on its own, at the same bounds.
 TEST_F(KitMakers, ASweepAtTheRangeAndTheVolumeItRefusesIsTakenJustInside) {
     struct Case {
         const char* what;
         std::vector<position> corners;
         vector along;
         int error;  // 0: made
+        bool circle = false;  // the circle through the three corners, else the polygon
     } cases[] = {
         {"top at the range", {position(3, 0, 0), position(0, 3, 0), position(-3, -3, 0)}, vector(9999997, 0, 1), 0},
         {"top past the range", {position(3, 0, 0), position(0, 3, 0), position(-3, -3, 0)}, vector(9999998, 0, 1),
@@ -445,12 +447,19 @@ TEST_F(KitMakers, ASweepAtTheRangeAndTheVolumeItRefusesIsTakenJustInside) {
          vector(0, 0, 1.01e-6), 0},
         {"sliver under resabs cubed", {position(0, 0, 0), position(10, 0, 0), position(5, 1.8e-13, 0)},
          vector(0, 0, 1.01e-6), KIT_DEGENERATE},
+        {"disc's top at the range", {position(4, 0, 0), position(0, 4, 0), position(-4, 0, 0)},
+         vector(9999996, 0, 1), 0, true},
+        {"disc's top past the range", {position(4, 0, 0), position(0, 4, 0), position(-4, 0, 0)},
+         vector(9999997, 0, 1), KIT_INVALID_RESULT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t n = c.corners.size();
+        const size_t n = c.circle ? 1 : c.corners.size();
         std::vector<EDGE*> e(n);
-        for (size_t i = 0; i < n; ++i) ASSERT_TRUE(api_curve_line(c.corners[i], c.corners[(i + 1) % n], e[i]).ok());
+        if (c.circle)
+            ASSERT_TRUE(api_curve_arc_3pt(c.corners[0], c.corners[1], c.corners[2], 1, e[0]).ok());
+        else
+            for (size_t i = 0; i < n; ++i) ASSERT_TRUE(api_curve_line(c.corners[i], c.corners[(i + 1) % n], e[i]).ok());
         BODY* body = nullptr;
         ASSERT_TRUE(api_make_ewire(int(n), e.data(), body).ok());
         ENTITY_LIST faces;

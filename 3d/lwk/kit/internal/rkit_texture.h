@@ -61,8 +61,23 @@ struct Grounds {
     double colour[3] = {1, 1, 1};
 };
 Grounds grounds_of();
-// The background into out, 3 bytes a pixel, rows top first (out's room is kept from image to image).
-void background_pixels(int32_t width, int32_t height, std::vector<uint8_t>& out);
+// The background of one image of width x height pixels: its shader read once, on the command
+// thread (an image shader's picture with it); its rows then made by the thread that draws them.
+class Background {
+public:
+    Background(int32_t width, int32_t height);
+    // Rows y0 .. y0 + rows - 1 into out, 3 bytes a pixel, the rows one after the other.
+    void rows(int32_t y0, int32_t rows, uint8_t* out) const;
+
+private:
+    enum Kind { NONE, RAMP, CLOUDS, PICTURE };
+    Kind kind_ = NONE;
+    int32_t width_, height_;
+    double top_[3] = {0, 0, 0}, bottom_[3] = {0, 0, 0}; // a ramp's ends; the sky and the clouds
+    int octaves_ = 4;
+    double scale_ = 1;
+    std::shared_ptr<const Image> image_;
+};
 // The foreground on what pixel (x, y) shows: depth < 0 for the background.
 void foreground(const Grounds& g, int32_t x, int32_t y, double depth, double* rgb);
 

@@ -617,6 +617,69 @@ TEST_F(Scene, GroundsFillTheRows)
     EXPECT_EQ(code_of(at(3, 50)), 0u);
 }
 
+// Each band makes its own rows of the background: behind a square, in images of heights that
+// are and are not multiples of the bands', a ramp's rows are the ramp's wherever the square is
+// not, and clouds are the same, on one thread, on two and on five; once the background is
+// taken away, nothing of the last one stays.
+TEST_F(Scene, BackgroundsAreMadeBandByBandOnAnyNumberOfThreads)
+{
+    const LiPrimitive p = polygon(square({0, 0, 0}, 0.5, {1, 0, 0}, {0, 1, 0}));
+    paint(p, {1, 1, 1});
+    scene({p});
+    auto threads = [](int32_t n) {
+        _data d{};
+        d.type = LI_DATA_INT;
+        d.value.i = n;
+        ASSERT_EQ(LiControlSet(LI_CONTROL_THREADS, &d), LI_STATUS_OK);
+    };
+    const LiShader grad = LiShaderCreate(LI_SHADER_BACKGROUND, "graduated");
+    const _data top = colour(0.2, 1, 0), bottom = colour(1, 0, 0.6);
+    LiShaderSetArg(grad, "top colour", &top);
+    LiShaderSetArg(grad, "bottom colour", &bottom);
+    const LiShader clouds = LiShaderCreate(LI_SHADER_BACKGROUND, "clouds");
+    for (const int32_t h : {43, 40, 1}) {
+        look({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 2, 61, h);
+        std::vector<uint8_t> sky;
+        for (const int32_t n : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << h << " rows on " << n << " threads");
+            threads(n);
+            ASSERT_EQ(LiBackgroundSet(grad), LI_STATUS_OK);
+            ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+            ASSERT_EQ(rows_.rgb.size(), 3 * size_t(61) * size_t(h));
+            int square_pixels = 0, wrong = 0;
+            for (int y = 0; y < h; y++) {
+                // The ramp's levels, within the rounding of a level that falls half way.
+                const double f = h > 1 ? y / double(h - 1) : 0;
+                const double ramp[3] = {255 * (0.2 + 0.8 * f), 255 * (1 - f), 255 * 0.6 * f};
+                for (int x = 0; x < 61; x++) {
+                    const uint8_t* got = at(x, y);
+                    const bool white = code_of(got) == 0xFFFFFFu;
+                    square_pixels += white;
+                    for (int c = 0; c < 3 && !white; c++)
+                        if (std::fabs(got[c] - ramp[c]) > 0.5 + 1e-9) {
+                            ++wrong;
+                            break;
+                        }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(square_pixels, 0);
+            ASSERT_EQ(LiBackgroundSet(clouds), LI_STATUS_OK);
+            ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+            if (sky.empty())
+                sky = rows_.rgb;
+            EXPECT_EQ(rows_.rgb, sky);
+            ASSERT_EQ(LiBackgroundSet(0), LI_STATUS_OK);
+            ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+            int left = 0;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < 61; x++)
+                    left += code_of(at(x, y)) != 0 && code_of(at(x, y)) != 0xFFFFFFu;
+            EXPECT_EQ(left, 0);
+        }
+    }
+}
+
 // The break key at a row stops the image there; the driver still closes it, and the next
 // image is whole and the same as one made without a break.
 TEST_F(Scene, TheBreakKeyStopsTheImageAtARow)
