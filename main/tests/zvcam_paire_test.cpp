@@ -77,6 +77,33 @@ protected:
     {
         return regarde([&c](Display* d, int x, int y) { cadre_seul(d, x, y, &c[0], &c[1], &c[2], &c[3]); });
     }
+    // The drawing area of the main window, between its titles and its message lines.
+    static std::vector<unsigned long> fenetres(Display* d)
+    {
+        const int x0 = 40, y0 = 80, l = 1200, h = 860;
+        Image im(d, x0, y0, l, h);
+        std::vector<unsigned long> p;
+        p.reserve(size_t(l) * h);
+        for (int y = y0; y < y0 + h; y++)
+            for (int x = x0; x < x0 + l; x++) p.push_back(im.pixel(x, y));
+        return p;
+    }
+    // The windows as the command left them, then as a redraw (Ctrl+R) draws them, photographed
+    // under nom: the pixels that differ, -1 when a read failed.
+    Geste redessin(long& ecarts, const std::string& nom)
+    {
+        return regarde([this, &ecarts, nom](Display* d, int x, int y) {
+            sleep(1);
+            const std::vector<unsigned long> avant = fenetres(d);
+            photo(nom + "_left").regarde(d, x, y);
+            zvtest::fake_key(d, XK_r, ControlMask);
+            sleep(2);
+            const std::vector<unsigned long> apres = fenetres(d);
+            photo(nom + "_redrawn").regarde(d, x, y);
+            ecarts = avant.size() == apres.size() && !avant.empty() ? 0 : -1;
+            for (size_t i = 0; ecarts >= 0 && i < avant.size(); ++i) ecarts += avant[i] != apres[i];
+        });
+    }
     static Geste lasso(const std::array<int, 4>& c)
     {
         return regarde([&c](Display* d, int, int) {
@@ -240,6 +267,17 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     // In the top view: how many of the points the fill takes away are drawn, and how many of
     // the arc's.
     std::vector<std::pair<int, int>> vues;
+    // The top view's pixels after the blend, and in the piece read back.
+    std::vector<unsigned long> dessus_apres, dessus_relu;
+    auto pixels_dessus = [&](std::vector<unsigned long>& p) {
+        return regarde([&](Display* d, int, int) {
+            usleep(500000);
+            Image im(d, g1 - 10, h1 - 10, d1 - g1 + 20, b1 - h1 + 20);
+            p.clear();
+            for (int y = h1 - 10; im.ok() && y < b1 + 10; ++y)
+                for (int x = g1 - 10; x < d1 + 10; ++x) p.push_back(im.pixel(x, y));
+        });
+    };
     const Geste lit = regarde([&](Display* d, int, int) {
         usleep(500000);
         Image im(d, g1 - 10, h1 - 10, d1 - g1 + 20, b1 - h1 + 20);
@@ -264,15 +302,17 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     for (Pique q : k.piques) gestes.push_back(pique(q));
     if (k.aide) gestes.push_back(frappe(k.aide));
     // The blend is slow under the sanitizers, and an Escape before it is done would stop it:
-    // the drawing is read again until it shows the fill, at most three minutes.
+    // the drawing is read again until it shows the arc, at most three minutes.
     const Geste rempli = regarde([&](Display* d, int x, int y) {
         for (int i = 0;; ++i) {
             lit.regarde(d, x, y);
-            if (vues.back() == std::make_pair(0, int(k.arc.size())) || i == 359) break;
+            if (vues.back().second == int(k.arc.size()) || i == 359) break;
             vues.pop_back();
         }
     });
-    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
+    long ecarts = -1;
+    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), redessin(ecarts, tag),
+                           pixels_dessus(dessus_apres), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
@@ -282,7 +322,10 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     ASSERT_EQ(vues.size(), 2u) << k.nom;
     const int n = int(k.partis.size()), m = int(k.arc.size());
     EXPECT_EQ(vues[0], std::make_pair(n, 0)) << k.nom << ": before, the drawing whole and no arc";
-    EXPECT_EQ(vues[1], std::make_pair(0, m)) << k.nom << ": after, the fill and its arc";
+    // The profile the solid was elevated from stays, under the solid's bottom: the points the
+    // fill takes from the solid are still drawn by it, as in the piece read back.
+    EXPECT_EQ(vues[1], std::make_pair(n, m)) << k.nom << ": after, the profile that stays and the arc";
+    EXPECT_EQ(ecarts, 0) << k.nom << ": pixels of the windows that a redraw changes";
     // The body saved, the same once the piece is read back (and saved again), the same once it
     // is re-executed from what was read back; its volume the prism's and the fill's.
     const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
@@ -293,8 +336,10 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     EXPECT_TRUE(std::fabs(fait.volume - v) < 1e-4 || std::fabs(fait.volume - w) < 1e-4)
         << k.nom << ": " << fait.volume << " for " << v << " (or " << w << ")";
     for (const char* option : {"-r", "-e"}) {
-        const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
-                                            FIN, touche(XK_n)});
+        const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")),
+                                            pixels_dessus(dessus_relu), SAUVE_AUTO, FIN, touche(XK_n)});
+        EXPECT_FALSE(dessus_apres.empty()) << k.nom;
+        EXPECT_TRUE(dessus_relu == dessus_apres) << k.nom << " " << option << ": the top view after the blend";
         EXPECT_EQ(s.status, 0) << k.nom << " " << option << "\n" << s.sortie;
         EXPECT_EQ(s.sortie.find("api_"), std::string::npos) << k.nom << " " << option << "\n" << s.sortie;
         EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
@@ -315,6 +360,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
 // x = -40 that the side ends on, picked in the front view: the saved body is valid, has its six
 // faces, and its volume is the prism of the profile whose arc turned so about that edge's
 // corner, integrated here (either corner, the two edges lying one behind the other there).
+// The windows after the turn are those a redraw (Ctrl+R) gives: nothing of the old side stays.
 TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
 {
     // The arc's circle: the chord of 30 and its rise of 8.
@@ -355,6 +401,7 @@ TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
             });
         };
         size_t champs = 0;
+        long ecarts = -1;
         const Geste valeur = regarde([&](Display* d, int, int) {
             const std::vector<Place> c = champs_panneau(d, "Local face operations");
             champs = c.size();
@@ -367,8 +414,8 @@ TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
              frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }), lasso(cadre), frappe("0,0,20"),
              touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), frappe("!30127"), valeur,
              clique(-90, 10, false), attend(3), clique(-35, 10, true), attend(2), frappe("0"), attend(2),
-             clique(-40, 10, false), attend(5), photo(tag + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN,
-             touche(XK_n)});
+             clique(-40, 10, false), attend(5), photo(tag + "_after"), touche(XK_Escape), redessin(ecarts, tag),
+             SAUVE_AUTO, FIN, touche(XK_n)});
         EXPECT_EQ(x.status, 0) << angle << "\n" << x.sortie;
         EXPECT_EQ(champs, 2u) << angle;
         EXPECT_TRUE(question) << angle << ": the curved side's question";
@@ -378,6 +425,7 @@ TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
         EXPECT_EQ(c.corps, 1) << angle;
         EXPECT_TRUE(c.valide) << angle;
         EXPECT_EQ(c.faces, 6) << angle;
+        EXPECT_EQ(ecarts, 0) << angle << ": pixels of the windows that a redraw changes after the turn";
         const double t = std::atof(angle), haut = volume(-40, t), bas = volume(-70, t);
         EXPECT_TRUE(std::fabs(c.volume - haut) < 1e-4 || std::fabs(c.volume - bas) < 1e-4)
             << angle << ": " << c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
