@@ -59,6 +59,19 @@ void cadre_seul(Display* d, int x, int y, int* g, int* h, int* dr, int* b)
     }
 }
 
+// A D-shaped prism from the menus: three sides typed as a chain from (-40, -40), the fourth an
+// arc by three points through (-32, -55) back to (-40, -40), elevated by 20; a local face
+// operation on its curved side, picked in the front view, with the value typed in the field of
+// the "Local face operations" panel, then, for a turn, the edge at x = -40 that the side ends
+// on. The windows after it, then after a redraw (Ctrl+R); the body saved.
+struct CoteCourbe {
+    Execution x;
+    size_t champs = 0;
+    bool question = false;
+    long ecarts = -1;
+    Corps c;
+};
+
 class PairBlendOnScreen : public Program {
 protected:
     // The whole screen into ZV_SHOT_DIR, when it is set.
@@ -77,33 +90,6 @@ protected:
     {
         return regarde([&c](Display* d, int x, int y) { cadre_seul(d, x, y, &c[0], &c[1], &c[2], &c[3]); });
     }
-    // The drawing area of the main window, between its titles and its message lines.
-    static std::vector<unsigned long> fenetres(Display* d)
-    {
-        const int x0 = 40, y0 = 80, l = 1200, h = 860;
-        Image im(d, x0, y0, l, h);
-        std::vector<unsigned long> p;
-        p.reserve(size_t(l) * h);
-        for (int y = y0; y < y0 + h; y++)
-            for (int x = x0; x < x0 + l; x++) p.push_back(im.pixel(x, y));
-        return p;
-    }
-    // The windows as the command left them, then as a redraw (Ctrl+R) draws them, photographed
-    // under nom: the pixels that differ, -1 when a read failed.
-    Geste redessin(long& ecarts, const std::string& nom)
-    {
-        return regarde([this, &ecarts, nom](Display* d, int x, int y) {
-            sleep(1);
-            const std::vector<unsigned long> avant = fenetres(d);
-            photo(nom + "_left").regarde(d, x, y);
-            zvtest::fake_key(d, XK_r, ControlMask);
-            sleep(2);
-            const std::vector<unsigned long> apres = fenetres(d);
-            photo(nom + "_redrawn").regarde(d, x, y);
-            ecarts = avant.size() == apres.size() && !avant.empty() ? 0 : -1;
-            for (size_t i = 0; ecarts >= 0 && i < avant.size(); ++i) ecarts += avant[i] != apres[i];
-        });
-    }
     static Geste lasso(const std::array<int, 4>& c)
     {
         return regarde([&c](Display* d, int, int) {
@@ -112,6 +98,65 @@ protected:
             zvtest::fake_click(d, c[2] + 20, c[1] - 20);
             usleep(500000);
         });
+    }
+    // The arc's circle: the chord of 30 and its rise of 8.
+    static constexpr double arc_r = (15.0 * 15 + 8 * 8) / 16, arc_cx = -32 - arc_r, arc_cy = -55;
+    // The volume of the prism whose arc, of radius arc_r + d, turned by degres about the corner (-40,
+    // py), integrated across y.
+    static double volume(double py, double degres, double d = 0)
+    {
+        const double t = degres * std::acos(-1.0) / 180, dx = arc_cx + 40, dy = arc_cy - py, q = arc_r + d;
+        const double x0 = -40 + dx * std::cos(t) - dy * std::sin(t), y0 = py + dx * std::sin(t) + dy * std::cos(t);
+        double a = 0;
+        const int n = 200000;
+        for (int i = 0; i < n; ++i) {
+            const double y = -70 + 30 * (i + 0.5) / n;
+            a += x0 + std::sqrt(std::max(0.0, q * q - (y - y0) * (y - y0))) + 90;
+        }
+        return 20 * a * 30 / n;
+    }
+    CoteCourbe opere(const char* code, size_t champ, const char* valeur, bool arete, const std::string& tag)
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        CoteCourbe k;
+        auto attend = [](int s) { return regarde([s](Display*, int, int) { sleep(unsigned(s)); }); };
+        std::array<int, 4> cadre = {-1, -1, -1, -1};
+        // The front view (window 3, x across and z up) frames the straight part, x from -90 to -40.
+        int g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im3(d, x + 70, y + 540, 230, 375);
+                if (im3.ok() && im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15) break;
+                usleep(100000);
+            }
+        });
+        auto clique = [&](double u, double z, bool face) {
+            return regarde([&, u, z, face](Display* d, int, int) {
+                zvtest::fake_click(d, int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
+                                   int(std::lround(b3 - z / 20 * (b3 - h3))));
+                usleep(800000);
+                if (face) k.question = accepte(d);
+            });
+        };
+        const Geste champ_valeur = regarde([&](Display* d, int, int) {
+            const std::vector<Place> c = champs_panneau(d, "Local face operations");
+            k.champs = c.size();
+            if (c.size() > champ) remplit(d, c[champ], valeur);
+        });
+        std::vector<Geste> gestes = {
+            frappe("!213"), frappe("-40,-40"), frappe("-50,0"), frappe("0,-30"), frappe("50,0"), touche(XK_Escape),
+            frappe("!235"), frappe("-32,-55"), frappe("-40,-40"), touche(XK_Escape), mesure(cadre), photo(tag + "_profile"),
+            frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }), lasso(cadre), frappe("0,0,20"),
+            touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), frappe(code), champ_valeur,
+            clique(-90, 10, false), attend(3), clique(-35, 10, true), attend(2), frappe("0"), attend(2)};
+        if (arete) gestes.push_back(clique(-40, 10, false));
+        for (const Geste& g : {attend(5), photo(tag + "_after"), touche(XK_Escape), compare_redessin(&k.ecarts, tag),
+                               SAUVE_AUTO, FIN, touche(XK_n)})
+            gestes.push_back(g);
+        k.x = run("-m", "", gestes);
+        k.c = corps_sauve(dir_ / "SAUV_ACI");
+        return k;
     }
 };
 
@@ -205,6 +250,8 @@ const std::vector<Cas>& cas()
     return c;
 }
 
+// Each case made, the windows are those a redraw (Ctrl+R) gives, and the top view that of the
+// piece read back: nothing the command lit stays, and the profile under the solid stays drawn.
 TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
 {
   for (const Cas& k : cas()) {
@@ -311,7 +358,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         }
     });
     long ecarts = -1;
-    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), redessin(ecarts, tag),
+    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), compare_redessin(&ecarts, tag),
                            pixels_dessus(dessus_apres), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
@@ -354,82 +401,52 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
   }
 }
 
-// A D-shaped prism from the menus: three sides typed as a chain from (-40, -40), the fourth an
-// arc by three points through (-32, -55) back to (-40, -40), elevated by 20. Local face
-// operations (30127) turn its curved side by 10 degrees one way and the other about an edge at
-// x = -40 that the side ends on, picked in the front view: the saved body is valid, has its six
-// faces, and its volume is the prism of the profile whose arc turned so about that edge's
-// corner, integrated here (either corner, the two edges lying one behind the other there).
-// The windows after the turn are those a redraw (Ctrl+R) gives: nothing of the old side stays.
+
+
+// The turn (30127) of the curved side by 10 degrees one way and the other about the edge: the
+// saved body is valid, has its six faces, and its volume is the prism of the profile whose arc
+// turned so about that edge's corner (either corner, the two edges lying one behind the other
+// there). The windows after the turn are those a redraw gives: nothing of the old side stays.
 TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
 {
-    // The arc's circle: the chord of 30 and its rise of 8.
-    const double r = (15.0 * 15 + 8 * 8) / 16, cx = -32 - r, cy = -55;
-    auto volume = [&](double py, double degres) {
-        const double t = degres * std::acos(-1.0) / 180, dx = cx + 40, dy = cy - py;
-        const double x0 = -40 + dx * std::cos(t) - dy * std::sin(t), y0 = py + dx * std::sin(t) + dy * std::cos(t);
-        double a = 0;
-        const int n = 200000;
-        for (int i = 0; i < n; ++i) {
-            const double y = -70 + 30 * (i + 0.5) / n;
-            a += x0 + std::sqrt(std::max(0.0, r * r - (y - y0) * (y - y0))) + 90;
-        }
-        return 20 * a * 30 / n;
-    };
     for (const char* angle : {"10", "-10"}) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const std::string tag = std::string("30127_curved_") + (angle[0] == '-' ? "minus" : "plus");
-        auto attend = [](int s) { return regarde([s](Display*, int, int) { sleep(unsigned(s)); }); };
-        std::array<int, 4> cadre = {-1, -1, -1, -1};
-        // The front view (window 3, x across and z up) frames the straight part, x from -90 to -40.
-        int g3 = -1, h3 = -1, d3 = -1, b3 = -1;
-        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
-            for (int i = 0; i < 100; ++i) {
-                Image im3(d, x + 70, y + 540, 230, 375);
-                if (im3.ok() && im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15) break;
-                usleep(100000);
-            }
-        });
-        bool question = false;
-        auto clique = [&](double u, double z, bool face) {
-            return regarde([&, u, z, face](Display* d, int, int) {
-                zvtest::fake_click(d, int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
-                                   int(std::lround(b3 - z / 20 * (b3 - h3))));
-                usleep(800000);
-                if (face) question = accepte(d);
-            });
-        };
-        size_t champs = 0;
-        long ecarts = -1;
-        const Geste valeur = regarde([&](Display* d, int, int) {
-            const std::vector<Place> c = champs_panneau(d, "Local face operations");
-            champs = c.size();
-            if (!c.empty()) remplit(d, c[0], angle);
-        });
-        const Execution x = run(
-            "-m", "",
-            {frappe("!213"), frappe("-40,-40"), frappe("-50,0"), frappe("0,-30"), frappe("50,0"), touche(XK_Escape),
-             frappe("!235"), frappe("-32,-55"), frappe("-40,-40"), touche(XK_Escape), mesure(cadre), photo(tag + "_profile"),
-             frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }), lasso(cadre), frappe("0,0,20"),
-             touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), frappe("!30127"), valeur,
-             clique(-90, 10, false), attend(3), clique(-35, 10, true), attend(2), frappe("0"), attend(2),
-             clique(-40, 10, false), attend(5), photo(tag + "_after"), touche(XK_Escape), redessin(ecarts, tag),
-             SAUVE_AUTO, FIN, touche(XK_n)});
-        EXPECT_EQ(x.status, 0) << angle << "\n" << x.sortie;
-        EXPECT_EQ(champs, 2u) << angle;
-        EXPECT_TRUE(question) << angle << ": the curved side's question";
-        EXPECT_EQ(x.sortie.find("api_"), std::string::npos) << angle << "\n" << x.sortie;
-        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
-        ASSERT_TRUE(c.lu) << angle;
-        EXPECT_EQ(c.corps, 1) << angle;
-        EXPECT_TRUE(c.valide) << angle;
-        EXPECT_EQ(c.faces, 6) << angle;
-        EXPECT_EQ(ecarts, 0) << angle << ": pixels of the windows that a redraw changes after the turn";
+        const CoteCourbe k =
+            opere("!30127", 0, angle, true, std::string("30127_curved_") + (angle[0] == '-' ? "minus" : "plus"));
+        EXPECT_EQ(k.x.status, 0) << angle << "\n" << k.x.sortie;
+        EXPECT_EQ(k.champs, 2u) << angle;
+        EXPECT_TRUE(k.question) << angle << ": the curved side's question";
+        EXPECT_EQ(k.x.sortie.find("api_"), std::string::npos) << angle << "\n" << k.x.sortie;
+        ASSERT_TRUE(k.c.lu) << angle;
+        EXPECT_EQ(k.c.corps, 1) << angle;
+        EXPECT_TRUE(k.c.valide) << angle;
+        EXPECT_EQ(k.c.faces, 6) << angle;
+        EXPECT_EQ(k.ecarts, 0) << angle << ": pixels of the windows that a redraw changes after the turn";
         const double t = std::atof(angle), haut = volume(-40, t), bas = volume(-70, t);
-        EXPECT_TRUE(std::fabs(c.volume - haut) < 1e-4 || std::fabs(c.volume - bas) < 1e-4)
-            << angle << ": " << c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
+        EXPECT_TRUE(std::fabs(k.c.volume - haut) < 1e-4 || std::fabs(k.c.volume - bas) < 1e-4)
+            << angle << ": " << k.c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
             << ")";
+    }
+}
+
+// The offset (30128) of the curved side alone by 2 out and 2 in, the distance typed in the
+// panel's second field: the arc's circle grows or shrinks about its centre, the plane sides
+// follow; the saved body is valid with its six faces and the volume integrated so. The windows
+// after it are those a redraw gives.
+TEST_F(PairBlendOnScreen, ACurvedSideOffsetLeavesTheWindowsAsARedrawDrawsThem)
+{
+    for (const char* distance : {"2", "-2"}) {
+        const CoteCourbe k = opere("!30128", 1, distance, false,
+                                   std::string("30128_curved_") + (distance[0] == '-' ? "in" : "out"));
+        EXPECT_EQ(k.x.status, 0) << distance << "\n" << k.x.sortie;
+        EXPECT_EQ(k.champs, 2u) << distance;
+        EXPECT_TRUE(k.question) << distance << ": the curved side's question";
+        EXPECT_EQ(k.x.sortie.find("api_"), std::string::npos) << distance << "\n" << k.x.sortie;
+        ASSERT_TRUE(k.c.lu) << distance;
+        EXPECT_EQ(k.c.corps, 1) << distance;
+        EXPECT_TRUE(k.c.valide) << distance;
+        EXPECT_EQ(k.c.faces, 6) << distance;
+        EXPECT_EQ(k.ecarts, 0) << distance << ": pixels of the windows that a redraw changes after the offset";
+        EXPECT_NEAR(k.c.volume, volume(-40, 0, std::atof(distance)), 1e-4) << distance;
     }
 }
 
