@@ -156,6 +156,17 @@ protected:
             gestes.push_back(g);
         k.x = run("-m", "", gestes);
         k.c = corps_sauve(dir_ / "SAUV_ACI");
+        // What every such operation gives: a clean run, the panel's two fields, the side's
+        // question answered, one valid body of six faces, and windows a redraw leaves as they are.
+        EXPECT_EQ(k.x.status, 0) << tag << "\n" << k.x.sortie;
+        EXPECT_EQ(k.champs, 2u) << tag;
+        EXPECT_TRUE(k.question) << tag << ": the curved side's question";
+        EXPECT_EQ(k.x.sortie.find("api_"), std::string::npos) << tag << "\n" << k.x.sortie;
+        EXPECT_TRUE(k.c.lu) << tag;
+        EXPECT_EQ(k.c.corps, 1) << tag;
+        EXPECT_TRUE(k.c.valide) << tag;
+        EXPECT_EQ(k.c.faces, 6) << tag;
+        EXPECT_EQ(k.ecarts, 0) << tag << ": pixels of the windows that a redraw changes after the operation";
         return k;
     }
 };
@@ -412,15 +423,7 @@ TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
     for (const char* angle : {"10", "-10"}) {
         const CoteCourbe k =
             opere("!30127", 0, angle, true, std::string("30127_curved_") + (angle[0] == '-' ? "minus" : "plus"));
-        EXPECT_EQ(k.x.status, 0) << angle << "\n" << k.x.sortie;
-        EXPECT_EQ(k.champs, 2u) << angle;
-        EXPECT_TRUE(k.question) << angle << ": the curved side's question";
-        EXPECT_EQ(k.x.sortie.find("api_"), std::string::npos) << angle << "\n" << k.x.sortie;
         ASSERT_TRUE(k.c.lu) << angle;
-        EXPECT_EQ(k.c.corps, 1) << angle;
-        EXPECT_TRUE(k.c.valide) << angle;
-        EXPECT_EQ(k.c.faces, 6) << angle;
-        EXPECT_EQ(k.ecarts, 0) << angle << ": pixels of the windows that a redraw changes after the turn";
         const double t = std::atof(angle), haut = volume(-40, t), bas = volume(-70, t);
         EXPECT_TRUE(std::fabs(k.c.volume - haut) < 1e-4 || std::fabs(k.c.volume - bas) < 1e-4)
             << angle << ": " << k.c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
@@ -437,15 +440,7 @@ TEST_F(PairBlendOnScreen, ACurvedSideOffsetLeavesTheWindowsAsARedrawDrawsThem)
     for (const char* distance : {"2", "-2"}) {
         const CoteCourbe k = opere("!30128", 1, distance, false,
                                    std::string("30128_curved_") + (distance[0] == '-' ? "in" : "out"));
-        EXPECT_EQ(k.x.status, 0) << distance << "\n" << k.x.sortie;
-        EXPECT_EQ(k.champs, 2u) << distance;
-        EXPECT_TRUE(k.question) << distance << ": the curved side's question";
-        EXPECT_EQ(k.x.sortie.find("api_"), std::string::npos) << distance << "\n" << k.x.sortie;
         ASSERT_TRUE(k.c.lu) << distance;
-        EXPECT_EQ(k.c.corps, 1) << distance;
-        EXPECT_TRUE(k.c.valide) << distance;
-        EXPECT_EQ(k.c.faces, 6) << distance;
-        EXPECT_EQ(k.ecarts, 0) << distance << ": pixels of the windows that a redraw changes after the offset";
         EXPECT_NEAR(k.c.volume, volume(-40, 0, std::atof(distance)), 1e-4) << distance;
     }
 }
