@@ -39,9 +39,9 @@ struct HistoireSolide {
 // put back and the element drawn again, and the error shown. The profile chains of the input
 // cleared. The next answer: code, so that the command starts again.
 int ai_fin_tour(int code, int err, int nouveau, int elt, const HistoireSolide* avant = nullptr);
-// The end of a round that replaces solid source by the new element elt: on 0 the undo step,
-// the source rubbed out and deleted and elt drawn; otherwise ai_fin_tour for a creation
-// (nouveau) and the source drawn again. The next answer: code.
+// The end of a round that replaces solid source by the new element elt: on 0 the undo step and
+// the source deleted; otherwise ai_fin_tour for a creation (nouveau). Either way the windows
+// are then drawn again, without what the round lit. The next answer: code.
 int ai_fin_tour_remplace(int code, int err, int nouveau, int source, int elt);
 // A re-execution's result: on 0 the body becomes elt's (its old one deleted), with its box,
 // existence and display; otherwise elt stops existing and keeps the body it had, and the new

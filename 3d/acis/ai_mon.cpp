@@ -6,6 +6,7 @@
 #include "agc_dia.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
+#include "ba_trc.h"
 #include "ge_tra.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
@@ -92,15 +93,15 @@ int ai_fin_tour_remplace(int code, int err, int nouveau, int source, int elt)
 {
     if (err != 0) {
         const int r = ai_fin_tour(code, err, nouveau, elt);
-        agt_trace_elt(source);
+        // The picked faces and edges stay lit on the solid kept: the windows are drawn again.
+        redessine_toutes_fenetres();
         return r;
     }
     agc_prep_dmoins(code, 150, 0, elt);
-    bufi[1] = -4;
-    agt_trace_elt(source);
-    bufi[1] = 0;
     sup_bdd_elt(source);
-    agt_trace_elt(elt);
+    // The command lit the picked faces and edges in its own lines, and other elements may run
+    // along the replaced solid's: the windows are drawn again rather than the solid erased.
+    redessine_toutes_fenetres();
     return code;
 }
 

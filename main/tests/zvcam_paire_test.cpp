@@ -59,6 +59,19 @@ void cadre_seul(Display* d, int x, int y, int* g, int* h, int* dr, int* b)
     }
 }
 
+// A D-shaped prism from the menus: three sides typed as a chain from (-40, -40), the fourth an
+// arc by three points through (-32, -55) back to (-40, -40), elevated by 20; a local face
+// operation on its curved side, picked in the front view, with the value typed in the field of
+// the "Local face operations" panel, then, for a turn, the edge at x = -40 that the side ends
+// on. The windows after it, then after a redraw (Ctrl+R); the body saved.
+struct CoteCourbe {
+    Execution x;
+    size_t champs = 0;
+    bool question = false;
+    long ecarts = -1;
+    Corps c;
+};
+
 class PairBlendOnScreen : public Program {
 protected:
     // The whole screen into ZV_SHOT_DIR, when it is set.
@@ -85,6 +98,76 @@ protected:
             zvtest::fake_click(d, c[2] + 20, c[1] - 20);
             usleep(500000);
         });
+    }
+    // The arc's circle: the chord of 30 and its rise of 8.
+    static constexpr double arc_r = (15.0 * 15 + 8 * 8) / 16, arc_cx = -32 - arc_r, arc_cy = -55;
+    // The volume of the prism whose arc, of radius arc_r + d, turned by degres about the corner (-40,
+    // py), integrated across y.
+    static double volume(double py, double degres, double d = 0)
+    {
+        const double t = degres * std::acos(-1.0) / 180, dx = arc_cx + 40, dy = arc_cy - py, q = arc_r + d;
+        const double x0 = -40 + dx * std::cos(t) - dy * std::sin(t), y0 = py + dx * std::sin(t) + dy * std::cos(t);
+        double a = 0;
+        const int n = 200000;
+        for (int i = 0; i < n; ++i) {
+            const double y = -70 + 30 * (i + 0.5) / n;
+            a += x0 + std::sqrt(std::max(0.0, q * q - (y - y0) * (y - y0))) + 90;
+        }
+        return 20 * a * 30 / n;
+    }
+    CoteCourbe opere(const char* code, size_t champ, const char* valeur, bool arete, const std::string& tag)
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        CoteCourbe k;
+        auto attend = [](int s) { return regarde([s](Display*, int, int) { sleep(unsigned(s)); }); };
+        std::array<int, 4> cadre = {-1, -1, -1, -1};
+        // The front view (window 3, x across and z up) frames the straight part, x from -90 to -40.
+        int g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im3(d, x + 70, y + 540, 230, 375);
+                if (im3.ok() && im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15) break;
+                usleep(100000);
+            }
+        });
+        auto clique = [&](double u, double z, bool face) {
+            return regarde([&, u, z, face](Display* d, int, int) {
+                zvtest::fake_click(d, int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
+                                   int(std::lround(b3 - z / 20 * (b3 - h3))));
+                usleep(800000);
+                if (face) k.question = accepte(d);
+            });
+        };
+        const Geste champ_valeur = regarde([&](Display* d, int, int) {
+            const std::vector<Place> c = champs_panneau(d, "Local face operations");
+            k.champs = c.size();
+            if (c.size() > champ) remplit(d, c[champ], valeur);
+        });
+        std::vector<Geste> gestes = {
+            frappe("!213"), frappe("-40,-40"), frappe("-50,0"), frappe("0,-30"), frappe("50,0"), touche(XK_Escape),
+            frappe("!235"), frappe("-32,-55"), frappe("-40,-40"), touche(XK_Escape), mesure(cadre), photo(tag + "_profile"),
+            frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }), lasso(cadre), frappe("0,0,20"),
+            touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), frappe(code), champ_valeur,
+            clique(-90, 10, false), attend(3), clique(-35, 10, true), attend(2), frappe("0"), attend(2)};
+        if (arete) gestes.push_back(clique(-40, 10, false));
+        for (const Geste& g : {attend(5), photo(tag + "_after"), touche(XK_Escape), compare_redessin(&k.ecarts, tag),
+                               SAUVE_AUTO, FIN, touche(XK_n)})
+            gestes.push_back(g);
+        k.x = run("-m", "", gestes);
+        k.c = corps_sauve(dir_ / "SAUV_ACI");
+        // What every such operation gives: a clean run, the panel's two fields, the side's
+        // question answered, one valid body of six faces, and windows a redraw leaves as they are.
+        EXPECT_EQ(k.x.status, 0) << tag << "\n" << k.x.sortie;
+        EXPECT_EQ(k.champs, 2u) << tag;
+        EXPECT_TRUE(k.question) << tag << ": the curved side's question";
+        EXPECT_EQ(k.x.sortie.find("api_"), std::string::npos) << tag << "\n" << k.x.sortie;
+        EXPECT_TRUE(k.c.lu) << tag;
+        EXPECT_EQ(k.c.corps, 1) << tag;
+        EXPECT_TRUE(k.c.valide) << tag;
+        EXPECT_EQ(k.c.faces, 6) << tag;
+        EXPECT_EQ(k.ecarts, 0) << tag << ": pixels of the windows that a redraw changes after the operation";
+        return k;
     }
 };
 
@@ -178,6 +261,8 @@ const std::vector<Cas>& cas()
     return c;
 }
 
+// Each case made, the windows are those a redraw (Ctrl+R) gives, and the top view that of the
+// piece read back: nothing the command lit stays, and the profile under the solid stays drawn.
 TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
 {
   for (const Cas& k : cas()) {
@@ -240,6 +325,17 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     // In the top view: how many of the points the fill takes away are drawn, and how many of
     // the arc's.
     std::vector<std::pair<int, int>> vues;
+    // The top view's pixels after the blend, and in the piece read back.
+    std::vector<unsigned long> dessus_apres, dessus_relu;
+    auto pixels_dessus = [&](std::vector<unsigned long>& p) {
+        return regarde([&](Display* d, int, int) {
+            usleep(500000);
+            Image im(d, g1 - 10, h1 - 10, d1 - g1 + 20, b1 - h1 + 20);
+            p.clear();
+            for (int y = h1 - 10; im.ok() && y < b1 + 10; ++y)
+                for (int x = g1 - 10; x < d1 + 10; ++x) p.push_back(im.pixel(x, y));
+        });
+    };
     const Geste lit = regarde([&](Display* d, int, int) {
         usleep(500000);
         Image im(d, g1 - 10, h1 - 10, d1 - g1 + 20, b1 - h1 + 20);
@@ -264,15 +360,17 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     for (Pique q : k.piques) gestes.push_back(pique(q));
     if (k.aide) gestes.push_back(frappe(k.aide));
     // The blend is slow under the sanitizers, and an Escape before it is done would stop it:
-    // the drawing is read again until it shows the fill, at most three minutes.
+    // the drawing is read again until it shows the arc, at most three minutes.
     const Geste rempli = regarde([&](Display* d, int x, int y) {
         for (int i = 0;; ++i) {
             lit.regarde(d, x, y);
-            if (vues.back() == std::make_pair(0, int(k.arc.size())) || i == 359) break;
+            if (vues.back().second == int(k.arc.size()) || i == 359) break;
             vues.pop_back();
         }
     });
-    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
+    long ecarts = -1;
+    for (const Geste& x : {rempli, photo(tag + "_after"), touche(XK_Escape), compare_redessin(&ecarts, tag),
+                           pixels_dessus(dessus_apres), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
@@ -282,7 +380,10 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     ASSERT_EQ(vues.size(), 2u) << k.nom;
     const int n = int(k.partis.size()), m = int(k.arc.size());
     EXPECT_EQ(vues[0], std::make_pair(n, 0)) << k.nom << ": before, the drawing whole and no arc";
-    EXPECT_EQ(vues[1], std::make_pair(0, m)) << k.nom << ": after, the fill and its arc";
+    // The profile the solid was elevated from stays, under the solid's bottom: the points the
+    // fill takes from the solid are still drawn by it, as in the piece read back.
+    EXPECT_EQ(vues[1], std::make_pair(n, m)) << k.nom << ": after, the profile that stays and the arc";
+    EXPECT_EQ(ecarts, 0) << k.nom << ": pixels of the windows that a redraw changes";
     // The body saved, the same once the piece is read back (and saved again), the same once it
     // is re-executed from what was read back; its volume the prism's and the fill's.
     const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
@@ -293,8 +394,10 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     EXPECT_TRUE(std::fabs(fait.volume - v) < 1e-4 || std::fabs(fait.volume - w) < 1e-4)
         << k.nom << ": " << fait.volume << " for " << v << " (or " << w << ")";
     for (const char* option : {"-r", "-e"}) {
-        const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
-                                            FIN, touche(XK_n)});
+        const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")),
+                                            pixels_dessus(dessus_relu), SAUVE_AUTO, FIN, touche(XK_n)});
+        EXPECT_FALSE(dessus_apres.empty()) << k.nom;
+        EXPECT_TRUE(dessus_relu == dessus_apres) << k.nom << " " << option << ": the top view after the blend";
         EXPECT_EQ(s.status, 0) << k.nom << " " << option << "\n" << s.sortie;
         EXPECT_EQ(s.sortie.find("api_"), std::string::npos) << k.nom << " " << option << "\n" << s.sortie;
         EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
@@ -309,79 +412,36 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
   }
 }
 
-// A D-shaped prism from the menus: three sides typed as a chain from (-40, -40), the fourth an
-// arc by three points through (-32, -55) back to (-40, -40), elevated by 20. Local face
-// operations (30127) turn its curved side by 10 degrees one way and the other about an edge at
-// x = -40 that the side ends on, picked in the front view: the saved body is valid, has its six
-// faces, and its volume is the prism of the profile whose arc turned so about that edge's
-// corner, integrated here (either corner, the two edges lying one behind the other there).
+
+
+// The turn (30127) of the curved side by 10 degrees one way and the other about the edge: the
+// saved body is valid, has its six faces, and its volume is the prism of the profile whose arc
+// turned so about that edge's corner (either corner, the two edges lying one behind the other
+// there). The windows after the turn are those a redraw gives: nothing of the old side stays.
 TEST_F(PairBlendOnScreen, ACurvedSideTurnsEitherWayAboutAnEdgeItEndsOn)
 {
-    // The arc's circle: the chord of 30 and its rise of 8.
-    const double r = (15.0 * 15 + 8 * 8) / 16, cx = -32 - r, cy = -55;
-    auto volume = [&](double py, double degres) {
-        const double t = degres * std::acos(-1.0) / 180, dx = cx + 40, dy = cy - py;
-        const double x0 = -40 + dx * std::cos(t) - dy * std::sin(t), y0 = py + dx * std::sin(t) + dy * std::cos(t);
-        double a = 0;
-        const int n = 200000;
-        for (int i = 0; i < n; ++i) {
-            const double y = -70 + 30 * (i + 0.5) / n;
-            a += x0 + std::sqrt(std::max(0.0, r * r - (y - y0) * (y - y0))) + 90;
-        }
-        return 20 * a * 30 / n;
-    };
     for (const char* angle : {"10", "-10"}) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const std::string tag = std::string("30127_curved_") + (angle[0] == '-' ? "minus" : "plus");
-        auto attend = [](int s) { return regarde([s](Display*, int, int) { sleep(unsigned(s)); }); };
-        std::array<int, 4> cadre = {-1, -1, -1, -1};
-        // The front view (window 3, x across and z up) frames the straight part, x from -90 to -40.
-        int g3 = -1, h3 = -1, d3 = -1, b3 = -1;
-        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
-            for (int i = 0; i < 100; ++i) {
-                Image im3(d, x + 70, y + 540, 230, 375);
-                if (im3.ok() && im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15) break;
-                usleep(100000);
-            }
-        });
-        bool question = false;
-        auto clique = [&](double u, double z, bool face) {
-            return regarde([&, u, z, face](Display* d, int, int) {
-                zvtest::fake_click(d, int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
-                                   int(std::lround(b3 - z / 20 * (b3 - h3))));
-                usleep(800000);
-                if (face) question = accepte(d);
-            });
-        };
-        size_t champs = 0;
-        const Geste valeur = regarde([&](Display* d, int, int) {
-            const std::vector<Place> c = champs_panneau(d, "Local face operations");
-            champs = c.size();
-            if (!c.empty()) remplit(d, c[0], angle);
-        });
-        const Execution x = run(
-            "-m", "",
-            {frappe("!213"), frappe("-40,-40"), frappe("-50,0"), frappe("0,-30"), frappe("50,0"), touche(XK_Escape),
-             frappe("!235"), frappe("-32,-55"), frappe("-40,-40"), touche(XK_Escape), mesure(cadre), photo(tag + "_profile"),
-             frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }), lasso(cadre), frappe("0,0,20"),
-             touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), frappe("!30127"), valeur,
-             clique(-90, 10, false), attend(3), clique(-35, 10, true), attend(2), frappe("0"), attend(2),
-             clique(-40, 10, false), attend(5), photo(tag + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN,
-             touche(XK_n)});
-        EXPECT_EQ(x.status, 0) << angle << "\n" << x.sortie;
-        EXPECT_EQ(champs, 2u) << angle;
-        EXPECT_TRUE(question) << angle << ": the curved side's question";
-        EXPECT_EQ(x.sortie.find("api_"), std::string::npos) << angle << "\n" << x.sortie;
-        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
-        ASSERT_TRUE(c.lu) << angle;
-        EXPECT_EQ(c.corps, 1) << angle;
-        EXPECT_TRUE(c.valide) << angle;
-        EXPECT_EQ(c.faces, 6) << angle;
+        const CoteCourbe k =
+            opere("!30127", 0, angle, true, std::string("30127_curved_") + (angle[0] == '-' ? "minus" : "plus"));
+        ASSERT_TRUE(k.c.lu) << angle;
         const double t = std::atof(angle), haut = volume(-40, t), bas = volume(-70, t);
-        EXPECT_TRUE(std::fabs(c.volume - haut) < 1e-4 || std::fabs(c.volume - bas) < 1e-4)
-            << angle << ": " << c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
+        EXPECT_TRUE(std::fabs(k.c.volume - haut) < 1e-4 || std::fabs(k.c.volume - bas) < 1e-4)
+            << angle << ": " << k.c.volume << " for " << haut << " or " << bas << " (untouched " << volume(-40, 0)
             << ")";
+    }
+}
+
+// The offset (30128) of the curved side alone by 2 out and 2 in, the distance typed in the
+// panel's second field: the arc's circle grows or shrinks about its centre, the plane sides
+// follow; the saved body is valid with its six faces and the volume integrated so. The windows
+// after it are those a redraw gives.
+TEST_F(PairBlendOnScreen, ACurvedSideOffsetLeavesTheWindowsAsARedrawDrawsThem)
+{
+    for (const char* distance : {"2", "-2"}) {
+        const CoteCourbe k = opere("!30128", 1, distance, false,
+                                   std::string("30128_curved_") + (distance[0] == '-' ? "in" : "out"));
+        ASSERT_TRUE(k.c.lu) << distance;
+        EXPECT_NEAR(k.c.volume, volume(-40, 0, std::atof(distance)), 1e-4) << distance;
     }
 }
 

@@ -447,6 +447,36 @@ private:
     unsigned long fond_ = 0;
 };
 
+// The drawing area of the main window, between its titles and its message lines.
+inline std::vector<unsigned long> pixels_fenetres(Display* d)
+{
+    const int x0 = 40, y0 = 80, l = 1200, h = 860;
+    Image im(d, x0, y0, l, h);
+    std::vector<unsigned long> p;
+    if (!im.ok()) return p;
+    p.reserve(size_t(l) * h);
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + l; x++) p.push_back(im.pixel(x, y));
+    return p;
+}
+
+// The windows as the last command left them, then as a redraw (Ctrl+R) draws them, both
+// photographed (nom_left, nom_redrawn): *ecarts the pixels that differ, -1 when a read failed.
+inline Geste compare_redessin(long* ecarts, const std::string& nom)
+{
+    return regarde([ecarts, nom](Display* d, int, int) {
+        sleep(1);
+        const std::vector<unsigned long> avant = pixels_fenetres(d);
+        capture(DisplayString(d), (nom + "_left.png").c_str());
+        zvtest::fake_key(d, XK_r, ControlMask);
+        sleep(2);
+        const std::vector<unsigned long> apres = pixels_fenetres(d);
+        capture(DisplayString(d), (nom + "_redrawn.png").c_str());
+        *ecarts = avant.size() == apres.size() && !avant.empty() ? 0 : -1;
+        for (size_t i = 0; *ecarts >= 0 && i < avant.size(); ++i) *ecarts += avant[i] != apres[i];
+    });
+}
+
 // The view of the main window at (x, y), measured on a segment typed from (-80, -40) to (-10, -40):
 // the longest lit row of the lower left quarter of the window, away from the axes and the grid,
 // gives the scale *s and the screen point (*x0, *y0) of the user origin. Waits up to 10 s for the

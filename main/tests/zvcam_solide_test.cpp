@@ -448,7 +448,8 @@ namespace {
 // A box elevated from a rectangle, as above; one of its left edges rounded with a radius of 5
 // set in the "Edge blend" panel, picked in the top view; the round undone; the box hollowed with
 // a wall of 3 set in the "Local face operations" panel, its top face picked in the top view and
-// left open. Screenshots of each state.
+// left open. Screenshots of each state. After the round and after the hollow the windows are
+// those a redraw (Ctrl+R) gives: nothing the commands lit stays.
 TEST_F(SolidsOnScreen, AnEdgeIsRoundedUndoneAndTheBoxHollowedFromTheMenus)
 {
     Cadre k;
@@ -506,14 +507,17 @@ TEST_F(SolidsOnScreen, AnEdgeIsRoundedUndoneAndTheBoxHollowedFromTheMenus)
         colonne.push_back(n);
     });
     const Geste non = touche(XK_n);
+    // The pixels of the windows a redraw changes once the round and once the hollow are made.
+    long ecarts[2] = {-1, -1};
     const Execution r =
         run("-m", "",
             {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
              frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"), mesure4,
              photo("blend_box"), lit, frappe("!30120"), panneau("Edge blend", &champs_blend, 0, "5"), cote_gauche,
-             photo("blend_rounded"), lit, touche(XK_Escape), frappe("!36"), photo("blend_undone"), lit,
-             touche(XK_Escape), frappe("!30134"), panneau("Local face operations", &champs_locale, 1, "3"),
-             cote_gauche, face_haut, photo("blend_hollow"), paroi, touche(XK_Escape), FIN, non});
+             photo("blend_rounded"), lit, touche(XK_Escape), compare_redessin(&ecarts[0], "blend_rounded"),
+             frappe("!36"), photo("blend_undone"), lit, touche(XK_Escape), frappe("!30134"),
+             panneau("Local face operations", &champs_locale, 1, "3"), cote_gauche, face_haut, photo("blend_hollow"),
+             paroi, touche(XK_Escape), compare_redessin(&ecarts[1], "blend_hollow"), FIN, non});
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_EQ(champs_blend, 2u);
     EXPECT_EQ(champs_locale, 2u);
@@ -524,6 +528,8 @@ TEST_F(SolidsOnScreen, AnEdgeIsRoundedUndoneAndTheBoxHollowedFromTheMenus)
     EXPECT_GE(colonne[1], 3) << "the round's iso-curves";
     EXPECT_EQ(colonne[2], 0) << "the round undone";
     EXPECT_GE(colonne[3], hauteur * 9 / 10) << "the wall's inner side";
+    EXPECT_EQ(ecarts[0], 0) << "pixels of the windows a redraw changes after the round";
+    EXPECT_EQ(ecarts[1], 0) << "pixels of the windows a redraw changes after the hollow";
 }
 
 }  // namespace
