@@ -576,9 +576,10 @@ public:
     // The widest margin of the entries.
     int marge() const { return marge_; }
     bool tient(int ind) const { return size_t(ind) < noeud_de_.size() && noeud_de_[size_t(ind)] != AUCUN; }
-    // The entries of v (of distinct elements below n) instead of the ones held, made top down in
-    // one pass: a root over all of them, and each node holding what fits none of its children,
-    // or all its entries when they are PLEIN or fewer, as adding them one by one would leave it.
+    // The entries of v (of distinct elements below n, in ascending order) instead of the ones
+    // held, made top down in one pass: a root over all of them, and each node holding what fits
+    // none of its children, or all its entries when they are PLEIN or fewer, as adding them one
+    // by one would leave it.
     void charge(std::vector<Entree>& v, size_t n)
     {
         noeuds_.clear();
@@ -620,10 +621,11 @@ public:
         noeuds_.push_back(std::move(r));
         racine_ = 0;
         tampon_.resize(m);
-        quadrants_.resize(m);
+        cles_.resize(m);
         batit(0, v, tampon_, 0, m, 0);
         tampon_ = {};
-        quadrants_ = {};
+        cles_ = {};
+        debuts_ = {};
     }
 
 private:
@@ -728,9 +730,12 @@ private:
             }
         }
     }
-    // Node k gets the entries src[debut, debut + m): all of them as a leaf when they are few,
-    // else those that fit none of its children, the others going down to the child each fits
-    // (its children are not made yet). dst is as long as src, for the entries in their new order.
+    // Node k gets the entries src[debut, debut + m), in ascending element order: all of them as a
+    // leaf when they are few, else those that fit none of its children, the others going down to
+    // the child each fits (its children are not made yet). dst is as long as src, for the entries
+    // in their new order. One pass sorts the entries by the path each takes over the next few
+    // levels (one to four, more for more entries), each level a digit: 0 where it stops, else its
+    // quadrant + 1; the nodes of those levels are then made from the runs of that order.
     void batit(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m, int profondeur)
     {
         if (m <= PLEIN) {
@@ -739,42 +744,87 @@ private:
                 range(noeuds_[size_t(k)].entrees, src[j], k);
             return;
         }
-        noeuds_[size_t(k)].divise = true;
+        const int niveaux = m >= 20000 ? 4 : m >= 2000 ? 3 : m >= 200 ? 2 : 1;
+        size_t seaux = 1;
+        for (int j = 0; j < niveaux; j++)
+            seaux *= 5;
+        const int limite = PROFONDEUR + profondeur_racine_;
         const Noeud& n = noeuds_[size_t(k)];
-        const double cx = n.cx, cy = n.cy, h = n.demi / 2;
-        const bool au_fond = profondeur >= PROFONDEUR + profondeur_racine_;
-        std::array<size_t, 5> compte{};
+        const double cx0 = n.cx, cy0 = n.cy, demi0 = n.demi;
+        const size_t base = debuts_.size();
+        debuts_.resize(base + seaux + 1, 0);
         for (size_t j = debut; j < debut + m; j++) {
             const Entree& a = src[j];
-            int q = -1;
-            if (!au_fond) {
-                const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
-                q = (x >= cx ? 1 : 0) | (y >= cy ? 2 : 0);
-                if (!contient(cx + (q & 1 ? h : -h), cy + (q & 2 ? h : -h), h, a.b.x0, a.b.y0, a.b.x1, a.b.y1))
-                    q = -1;
+            const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
+            double cx = cx0, cy = cy0, demi = demi0;
+            unsigned cle = 0;
+            bool suit = true;
+            for (int l = 0; l < niveaux; l++) {
+                unsigned chiffre = 0;
+                if (suit && profondeur + l < limite) {
+                    const double h = demi / 2;
+                    const int q = (x >= cx ? 1 : 0) | (y >= cy ? 2 : 0);
+                    const double ccx = cx + (q & 1 ? h : -h), ccy = cy + (q & 2 ? h : -h);
+                    if (contient(ccx, ccy, h, a.b.x0, a.b.y0, a.b.x1, a.b.y1)) {
+                        chiffre = unsigned(q) + 1;
+                        cx = ccx, cy = ccy, demi = h;
+                    }
+                }
+                suit = chiffre != 0;
+                cle = cle * 5 + chiffre;
             }
-            quadrants_[j] = int8_t(q + 1);
-            compte[size_t(q + 1)]++;
+            cles_[j] = uint16_t(cle);
+            debuts_[base + cle + 1]++;
         }
-        std::array<size_t, 5> place{};
-        for (size_t q = 1; q < 5; q++)
-            place[q] = place[q - 1] + compte[q - 1];
+        // debuts_[base + c]: where the entries of path c start in dst; past the last, the end.
+        debuts_[base] = debut;
+        for (size_t c = 1; c <= seaux; c++)
+            debuts_[base + c] += debuts_[base + c - 1];
         for (size_t j = debut; j < debut + m; j++)
-            dst[debut + place[size_t(quadrants_[j])]++] = src[j];
-        noeuds_[size_t(k)].entrees.reserve(compte[0]);
-        for (size_t j = debut; j < debut + compte[0]; j++)
+            dst[debuts_[base + cles_[j]]++] = src[j];
+        // Each start moved to the next one's: shifted back.
+        for (size_t c = seaux; c > 0; c--)
+            debuts_[base + c] = debuts_[base + c - 1];
+        debuts_[base] = debut;
+        descend(k, src, dst, base, 0, seaux, 0, niveaux, profondeur);
+        debuts_.resize(base);
+    }
+    // Node k at level l of a pass of batit over niveaux levels: its entries are those of the paths
+    // [c, c + largeur), sorted in dst, each path's start at debuts_[base + c].
+    void descend(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t base, size_t c, size_t largeur,
+                    int l, int niveaux, int profondeur)
+    {
+        const size_t debut = debuts_[base + c], fin = debuts_[base + c + largeur], m = fin - debut;
+        if (l == niveaux) {
+            batit(k, dst, src, debut, m, profondeur + l);
+            return;
+        }
+        if (m <= PLEIN) {
+            // Of several paths: back in ascending element order, as the leaf takes them.
+            std::array<Entree, PLEIN> e;
+            std::copy(dst.begin() + std::ptrdiff_t(debut), dst.begin() + std::ptrdiff_t(fin), e.begin());
+            std::sort(e.begin(), e.begin() + std::ptrdiff_t(m), [](const Entree& a, const Entree& b) { return a.ind < b.ind; });
+            noeuds_[size_t(k)].entrees.reserve(m);
+            for (size_t j = 0; j < m; j++)
+                range(noeuds_[size_t(k)].entrees, e[j], k);
+            return;
+        }
+        noeuds_[size_t(k)].divise = true;
+        // Those that stop here have the path c alone (every digit after a 0 is 0).
+        const size_t restent = debuts_[base + c + 1] - debut, sous = largeur / 5;
+        noeuds_[size_t(k)].entrees.reserve(restent);
+        for (size_t j = debut; j < debut + restent; j++)
             range(noeuds_[size_t(k)].entrees, dst[j], k);
-        size_t d = debut + compte[0];
         for (int q = 0; q < 4; q++) {
-            const size_t c = compte[size_t(q) + 1];
-            if (c > 0)
-                batit(enfant(k, q), dst, src, d, c, profondeur + 1);
-            d += c;
+            const size_t d = c + size_t(q + 1) * sous;
+            if (debuts_[base + d + sous] > debuts_[base + d])
+                descend(enfant(k, q), src, dst, base, d, sous, l + 1, niveaux, profondeur);
         }
     }
     std::vector<Noeud> noeuds_;
     std::vector<Entree> tampon_;  // while charge works
-    std::vector<int8_t> quadrants_;
+    std::vector<uint16_t> cles_;  // per entry its path in the pass of batit
+    std::vector<size_t> debuts_;  // the passes' starts of the paths, one pass above the other
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
     std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;

@@ -731,4 +731,35 @@ TEST_F(OnePassIndex, UniformDensityAndLongLinesAnswerAsElementByElement)
     expect_as_element_by_element(rng);
 }
 
+// A piece large enough that the one-pass index sorts its boxes over several levels at once:
+// short segments in a long diagonal run (a tree many levels deep), points piled on one spot
+// (down to the deepest level), random elements, segments of every length from a hundredth to
+// the whole piece (stopping at every level) and long lines.
+class LargeOnePassIndex : public OnePassIndex {
+protected:
+    int maxelt() const override { return 26000; }
+};
+
+TEST_F(LargeOnePassIndex, DeepRunsAndPilesAnswerAsElementByElement)
+{
+    std::mt19937 rng(5531);
+    std::uniform_real_distribution<double> jeu(-0.02, 0.02), y(0, 400);
+    for (int i = 0; i < 12000; i++) {
+        const double x0 = 600.0 * i / 12000, y0 = 400.0 * i / 12000;
+        refreshed(segment(x0, y0, x0 + 0.04 + jeu(rng), y0 + 0.03 + jeu(rng)));
+    }
+    for (int i = 0; i < 3000; i++)
+        refreshed(i % 3 ? point(300, 200) : point(300 + 1e-9 * i, 200 - 1e-9 * i));
+    random_piece(rng, 4000);
+    std::uniform_real_distribution<double> x(0, 600), puissance(-2, 2.8), a(0, 2 * M_PI);
+    for (int k = 0; k < 2000; k++) {
+        const double x0 = x(rng), y0 = y(rng), l = std::pow(10.0, puissance(rng)), t = a(rng);
+        refreshed(segment(x0, y0, x0 + l * std::cos(t), y0 + l * std::sin(t)));
+    }
+    for (int k = 0; k < 100; k++)
+        refreshed(segment(-40, y(rng), 640, y(rng)));
+    ASSERT_GT(dernier_elt(), 21000);
+    expect_as_element_by_element(rng);
+}
+
 }  // namespace
