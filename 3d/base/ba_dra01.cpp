@@ -315,7 +315,7 @@ int traitebdddra(int ind)
 
 int traite_bdd_dra(int inddeb, int indfin)
 {
-    debut_lot_pick_dra();
+    debut_lot_pick_dra(indfin);
     for (int i = inddeb; i <= indfin; i++)
         traitebdddra(i);
     fin_lot_pick_dra();

@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -622,21 +625,37 @@ public:
         racine_ = 0;
         tampon_.resize(m);
         cles_.resize(m);
-        batit(0, v, tampon_, 0, m, 0);
+        // The subtrees below the first pass's levels are made apart, at once on a large piece.
+        Chantier principal{noeuds_, {}};
+        std::vector<Differe> differes;
+        batit(principal, 0, v, tampon_, 0, m, 0, &differes);
+        fait_differes(differes, v);
         tampon_ = {};
         cles_ = {};
-        debuts_ = {};
     }
 
 private:
     static constexpr size_t PLEIN = 16;
     static constexpr int AUCUN = -1, DEHORS = -2;  // in noeud_de_
     static constexpr int PROFONDEUR = 48;  // below the root; the deepest nodes never split
+    static constexpr size_t PARALLELE = 16384;  // entries from which charge makes subtrees at once
     struct Noeud {
         double cx, cy, demi;  // the cell's centre and half its side
         std::array<int, 4> enfants;
         bool divise;  // split once (or made a root over another): new boxes go down from it
         std::vector<Entree> entrees;
+    };
+    // Where batit makes its nodes, and the starts of the paths of its passes, one pass's above
+    // the one's that called it.
+    struct Chantier {
+        std::vector<Noeud>& noeuds;
+        std::vector<size_t> debuts;
+    };
+    // A subtree left to make: node k's entries, tampon_[debut, debut + m), at that depth.
+    struct Differe {
+        int k;
+        size_t debut, m;
+        int profondeur;
     };
     // Entry a at the end of list v, that of node k (or DEHORS).
     void range(std::vector<Entree>& v, const Entree& a, int k)
@@ -667,16 +686,17 @@ private:
         racine_ = int(noeuds_.size()) - 1;
         profondeur_racine_++;
     }
-    int enfant(int k, int q)
+    int enfant(int k, int q) { return enfant(noeuds_, k, q); }
+    static int enfant(std::vector<Noeud>& noeuds, int k, int q)
     {
-        if (noeuds_[size_t(k)].enfants[size_t(q)] < 0) {
-            const Noeud& n = noeuds_[size_t(k)];
+        if (noeuds[size_t(k)].enfants[size_t(q)] < 0) {
+            const Noeud& n = noeuds[size_t(k)];
             const double h = n.demi / 2;
             Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
-            noeuds_.push_back(std::move(c));
-            noeuds_[size_t(k)].enfants[size_t(q)] = int(noeuds_.size()) - 1;
+            noeuds.push_back(std::move(c));
+            noeuds[size_t(k)].enfants[size_t(q)] = int(noeuds.size()) - 1;
         }
-        return noeuds_[size_t(k)].enfants[size_t(q)];
+        return noeuds[size_t(k)].enfants[size_t(q)];
     }
     // The child of node k that a fits, or -1.
     int loge(int k, const Entree& a, int profondeur) const
@@ -736,12 +756,16 @@ private:
     // in their new order. One pass sorts the entries by the path each takes over the next few
     // levels (one to four, more for more entries), each level a digit: 0 where it stops, else its
     // quadrant + 1; the nodes of those levels are then made from the runs of that order.
-    void batit(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m, int profondeur)
+    // The nodes go in c; with differes, the subtrees below the pass's levels are not made but
+    // noted there.
+    void batit(Chantier& c, int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m,
+               int profondeur, std::vector<Differe>* differes = nullptr)
     {
+        std::vector<Noeud>& noeuds = c.noeuds;
         if (m <= PLEIN) {
-            noeuds_[size_t(k)].entrees.reserve(m);
+            noeuds[size_t(k)].entrees.reserve(m);
             for (size_t j = debut; j < debut + m; j++)
-                range(noeuds_[size_t(k)].entrees, src[j], k);
+                range(noeuds[size_t(k)].entrees, src[j], k);
             return;
         }
         const int niveaux = m >= 20000 ? 4 : m >= 2000 ? 3 : m >= 200 ? 2 : 1;
@@ -749,10 +773,11 @@ private:
         for (int j = 0; j < niveaux; j++)
             seaux *= 5;
         const int limite = PROFONDEUR + profondeur_racine_;
-        const Noeud& n = noeuds_[size_t(k)];
+        const Noeud& n = noeuds[size_t(k)];
         const double cx0 = n.cx, cy0 = n.cy, demi0 = n.demi;
-        const size_t base = debuts_.size();
-        debuts_.resize(base + seaux + 1, 0);
+        std::vector<size_t>& debuts = c.debuts;
+        const size_t base = debuts.size();
+        debuts.resize(base + seaux + 1, 0);
         for (size_t j = debut; j < debut + m; j++) {
             const Entree& a = src[j];
             const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
@@ -774,29 +799,33 @@ private:
                 cle = cle * 5 + chiffre;
             }
             cles_[j] = uint16_t(cle);
-            debuts_[base + cle + 1]++;
+            debuts[base + cle + 1]++;
         }
-        // debuts_[base + c]: where the entries of path c start in dst; past the last, the end.
-        debuts_[base] = debut;
-        for (size_t c = 1; c <= seaux; c++)
-            debuts_[base + c] += debuts_[base + c - 1];
+        // debuts[base + p]: where the entries of path p start in dst; past the last, the end.
+        debuts[base] = debut;
+        for (size_t p = 1; p <= seaux; p++)
+            debuts[base + p] += debuts[base + p - 1];
         for (size_t j = debut; j < debut + m; j++)
-            dst[debuts_[base + cles_[j]]++] = src[j];
+            dst[debuts[base + cles_[j]]++] = src[j];
         // Each start moved to the next one's: shifted back.
-        for (size_t c = seaux; c > 0; c--)
-            debuts_[base + c] = debuts_[base + c - 1];
-        debuts_[base] = debut;
-        descend(k, src, dst, base, 0, seaux, 0, niveaux, profondeur);
-        debuts_.resize(base);
+        for (size_t p = seaux; p > 0; p--)
+            debuts[base + p] = debuts[base + p - 1];
+        debuts[base] = debut;
+        descend(c, k, src, dst, base, 0, seaux, 0, niveaux, profondeur, differes);
+        debuts.resize(base);
     }
     // Node k at level l of a pass of batit over niveaux levels: its entries are those of the paths
-    // [c, c + largeur), sorted in dst, each path's start at debuts_[base + c].
-    void descend(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t base, size_t c, size_t largeur,
-                    int l, int niveaux, int profondeur)
+    // [p, p + largeur), sorted in dst, each path's start at c.debuts[base + p].
+    void descend(Chantier& c, int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t base, size_t p,
+                 size_t largeur, int l, int niveaux, int profondeur, std::vector<Differe>* differes)
     {
-        const size_t debut = debuts_[base + c], fin = debuts_[base + c + largeur], m = fin - debut;
+        std::vector<size_t>& debuts = c.debuts;
+        const size_t debut = debuts[base + p], fin = debuts[base + p + largeur], m = fin - debut;
         if (l == niveaux) {
-            batit(k, dst, src, debut, m, profondeur + l);
+            if (differes)
+                differes->push_back({k, debut, m, profondeur + l});
+            else
+                batit(c, k, dst, src, debut, m, profondeur + l);
             return;
         }
         if (m <= PLEIN) {
@@ -804,27 +833,81 @@ private:
             std::array<Entree, PLEIN> e;
             std::copy(dst.begin() + std::ptrdiff_t(debut), dst.begin() + std::ptrdiff_t(fin), e.begin());
             std::sort(e.begin(), e.begin() + std::ptrdiff_t(m), [](const Entree& a, const Entree& b) { return a.ind < b.ind; });
-            noeuds_[size_t(k)].entrees.reserve(m);
+            c.noeuds[size_t(k)].entrees.reserve(m);
             for (size_t j = 0; j < m; j++)
-                range(noeuds_[size_t(k)].entrees, e[j], k);
+                range(c.noeuds[size_t(k)].entrees, e[j], k);
             return;
         }
-        noeuds_[size_t(k)].divise = true;
-        // Those that stop here have the path c alone (every digit after a 0 is 0).
-        const size_t restent = debuts_[base + c + 1] - debut, sous = largeur / 5;
-        noeuds_[size_t(k)].entrees.reserve(restent);
+        c.noeuds[size_t(k)].divise = true;
+        // Those that stop here have the path p alone (every digit after a 0 is 0).
+        const size_t restent = debuts[base + p + 1] - debut, sous = largeur / 5;
+        c.noeuds[size_t(k)].entrees.reserve(restent);
         for (size_t j = debut; j < debut + restent; j++)
-            range(noeuds_[size_t(k)].entrees, dst[j], k);
+            range(c.noeuds[size_t(k)].entrees, dst[j], k);
         for (int q = 0; q < 4; q++) {
-            const size_t d = c + size_t(q + 1) * sous;
-            if (debuts_[base + d + sous] > debuts_[base + d])
-                descend(enfant(k, q), src, dst, base, d, sous, l + 1, niveaux, profondeur);
+            const size_t d = p + size_t(q + 1) * sous;
+            if (debuts[base + d + sous] > debuts[base + d])
+                descend(c, enfant(c.noeuds, k, q), src, dst, base, d, sous, l + 1, niveaux, profondeur, differes);
+        }
+    }
+    // The subtrees the first pass of charge left, each from its node's entries in tampon_ (v
+    // for their new order), each made apart in nodes of its own: on several threads when they
+    // are many entries. Their nodes then follow the others', and their entries are told their
+    // nodes' numbers.
+    void fait_differes(const std::vector<Differe>& differes, std::vector<Entree>& v)
+    {
+        std::vector<std::vector<Noeud>> faits(differes.size());
+        auto fait = [&](size_t i) {
+            const Differe& d = differes[i];
+            const Noeud& n = noeuds_[size_t(d.k)];
+            faits[i].push_back({n.cx, n.cy, n.demi, {-1, -1, -1, -1}, false, {}});
+            Chantier c{faits[i], {}};
+            batit(c, 0, tampon_, v, d.debut, d.m, d.profondeur);
+        };
+        size_t total = 0;
+        for (const Differe& d : differes)
+            total += d.m;
+        const unsigned fils = total >= PARALLELE && differes.size() > 1
+                                  ? std::min({std::max(1u, std::thread::hardware_concurrency()), 8u, unsigned(differes.size())})
+                                  : 1;
+        std::atomic<size_t> suivant{0};
+        auto travaille = [&] {
+            for (size_t i; (i = suivant.fetch_add(1)) < differes.size();)
+                fait(i);
+        };
+        std::vector<std::thread> aides;
+        for (unsigned t = 1; t < fils; t++) {
+            try {
+                aides.emplace_back(travaille);
+            } catch (const std::system_error&) {
+                break;  // the others do its share
+            }
+        }
+        travaille();
+        for (std::thread& t : aides)
+            t.join();
+        for (size_t i = 0; i < differes.size(); i++) {
+            std::vector<Noeud>& f = faits[i];
+            const int k = differes[i].k, decale = int(noeuds_.size()) - 1;
+            auto numero = [k, decale](int j) { return j == 0 ? k : j + decale; };
+            for (size_t j = 0; j < f.size(); j++) {
+                for (int& e : f[j].enfants)
+                    if (e >= 0)
+                        e = numero(e);
+                for (const Entree& a : f[j].entrees)
+                    noeud_de_[size_t(a.ind)] = numero(int(j));
+            }
+            Noeud& n = noeuds_[size_t(k)];
+            n.enfants = f[0].enfants;
+            n.divise = f[0].divise;
+            n.entrees = std::move(f[0].entrees);
+            for (size_t j = 1; j < f.size(); j++)
+                noeuds_.push_back(std::move(f[j]));
         }
     }
     std::vector<Noeud> noeuds_;
     std::vector<Entree> tampon_;  // while charge works
     std::vector<uint16_t> cles_;  // per entry its path in the pass of batit
-    std::vector<size_t> debuts_;  // the passes' starts of the paths, one pass above the other
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
     std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;
@@ -1306,15 +1389,21 @@ void libere_pick_dra(void)
 void refait_pick_dra(void)
 {
     libere_pick_dra();
-    debut_lot_pick_dra();
     const int fin = dernier_elt();
+    debut_lot_pick_dra(fin);
     for (int i = 0; i <= fin; i++)
         if (valid_elt(i) && l_exis(i))
             note_pick_dra(i);
     fin_lot_pick_dra();
 }
 
-void debut_lot_pick_dra(void) { courant(true)->lot++; }
+void debut_lot_pick_dra(int dernier)
+{
+    Index& x = *courant(true);
+    x.lot++;
+    if (dernier >= 0 && x.bornes.size() <= size_t(dernier))
+        x.bornes.resize(size_t(dernier) + 1, INCONNU);
+}
 
 void fin_lot_pick_dra(void)
 {
