@@ -750,6 +750,30 @@ private:
             }
         }
     }
+    // How many threads for n shares of work: at most one a share, and eight.
+    static unsigned fils_pour(size_t n)
+    {
+        return unsigned(std::clamp<size_t>(std::min<size_t>(n, std::thread::hardware_concurrency()), 1, 8));
+    }
+    // f(t) for each t below fils, on as many threads (the caller's among them); a thread that
+    // cannot be had leaves its share to the caller.
+    template <class F> static void en_parallele(unsigned fils, F&& f)
+    {
+        std::vector<std::thread> aides;
+        unsigned t = 1;
+        for (; t < fils; t++) {
+            try {
+                aides.emplace_back([&f, t] { f(t); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        f(0);
+        for (; t < fils; t++)
+            f(t);
+        for (std::thread& a : aides)
+            a.join();
+    }
     // Node k gets the entries src[debut, debut + m), in ascending element order: all of them as a
     // leaf when they are few, else those that fit none of its children, the others going down to
     // the child each fits (its children are not made yet). dst is as long as src, for the entries
@@ -778,8 +802,7 @@ private:
         std::vector<size_t>& debuts = c.debuts;
         const size_t base = debuts.size();
         debuts.resize(base + seaux + 1, 0);
-        for (size_t j = debut; j < debut + m; j++) {
-            const Entree& a = src[j];
+        auto chemin = [&](const Entree& a) {
             const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
             double cx = cx0, cy = cy0, demi = demi0;
             unsigned cle = 0;
@@ -798,19 +821,37 @@ private:
                 suit = chiffre != 0;
                 cle = cle * 5 + chiffre;
             }
-            cles_[j] = uint16_t(cle);
-            debuts[base + cle + 1]++;
-        }
+            return cle;
+        };
+        // The entries in runs, one a thread (one alone on a small piece): each run counts its
+        // paths, then puts its entries after those of the same path in the runs before it.
+        const unsigned runs = differes && m >= PARALLELE ? fils_pour(m / 4096) : 1;
+        std::vector<size_t> places(size_t(runs) * seaux, 0);
+        auto run = [&](unsigned t) { return debut + m * t / runs; };
+        en_parallele(runs, [&](unsigned t) {
+            size_t* compte = places.data() + size_t(t) * seaux;
+            for (size_t j = run(t); j < run(t + 1); j++) {
+                const unsigned cle = chemin(src[j]);
+                cles_[j] = uint16_t(cle);
+                compte[cle]++;
+            }
+        });
         // debuts[base + p]: where the entries of path p start in dst; past the last, the end.
-        debuts[base] = debut;
-        for (size_t p = 1; p <= seaux; p++)
-            debuts[base + p] += debuts[base + p - 1];
-        for (size_t j = debut; j < debut + m; j++)
-            dst[debuts[base + cles_[j]]++] = src[j];
-        // Each start moved to the next one's: shifted back.
-        for (size_t p = seaux; p > 0; p--)
-            debuts[base + p] = debuts[base + p - 1];
-        debuts[base] = debut;
+        size_t pos = debut;
+        for (size_t p = 0; p < seaux; p++) {
+            debuts[base + p] = pos;
+            for (unsigned t = 0; t < runs; t++) {
+                const size_t n = places[size_t(t) * seaux + p];
+                places[size_t(t) * seaux + p] = pos;
+                pos += n;
+            }
+        }
+        debuts[base + seaux] = pos;
+        en_parallele(runs, [&](unsigned t) {
+            size_t* place = places.data() + size_t(t) * seaux;
+            for (size_t j = run(t); j < run(t + 1); j++)
+                dst[place[cles_[j]]++] = src[j];
+        });
         descend(c, k, src, dst, base, 0, seaux, 0, niveaux, profondeur, differes);
         debuts.resize(base);
     }
@@ -867,25 +908,11 @@ private:
         size_t total = 0;
         for (const Differe& d : differes)
             total += d.m;
-        const unsigned fils = total >= PARALLELE && differes.size() > 1
-                                  ? std::min({std::max(1u, std::thread::hardware_concurrency()), 8u, unsigned(differes.size())})
-                                  : 1;
         std::atomic<size_t> suivant{0};
-        auto travaille = [&] {
+        en_parallele(total >= PARALLELE ? fils_pour(differes.size()) : 1, [&](unsigned) {
             for (size_t i; (i = suivant.fetch_add(1)) < differes.size();)
                 fait(i);
-        };
-        std::vector<std::thread> aides;
-        for (unsigned t = 1; t < fils; t++) {
-            try {
-                aides.emplace_back(travaille);
-            } catch (const std::system_error&) {
-                break;  // the others do its share
-            }
-        }
-        travaille();
-        for (std::thread& t : aides)
-            t.join();
+        });
         for (size_t i = 0; i < differes.size(); i++) {
             std::vector<Noeud>& f = faits[i];
             const int k = differes[i].k, decale = int(noeuds_.size()) - 1;
