@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -623,15 +624,16 @@ public:
         noeuds_.reserve(m / 4 + 16);
         noeuds_.push_back(std::move(r));
         racine_ = 0;
-        tampon_.resize(m);
-        cles_.resize(m);
+        // Each written before it is read: left unset.
+        tampon_ = std::make_unique_for_overwrite<Entree[]>(m);
+        cles_ = std::make_unique_for_overwrite<uint16_t[]>(m);
         // The subtrees below the first pass's levels are made apart, at once on a large piece.
         Chantier principal{noeuds_, {}};
         std::vector<Differe> differes;
-        batit(principal, 0, v, tampon_, 0, m, 0, &differes);
+        batit(principal, 0, v.data(), tampon_.get(), 0, m, 0, &differes);
         fait_differes(differes, v);
-        tampon_ = {};
-        cles_ = {};
+        tampon_.reset();
+        cles_.reset();
     }
 
 private:
@@ -782,7 +784,7 @@ private:
     // quadrant + 1; the nodes of those levels are then made from the runs of that order.
     // The nodes go in c; with differes, the subtrees below the pass's levels are not made but
     // noted there.
-    void batit(Chantier& c, int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m,
+    void batit(Chantier& c, int k, Entree* src, Entree* dst, size_t debut, size_t m,
                int profondeur, std::vector<Differe>* differes = nullptr)
     {
         std::vector<Noeud>& noeuds = c.noeuds;
@@ -857,7 +859,7 @@ private:
     }
     // Node k at level l of a pass of batit over niveaux levels: its entries are those of the paths
     // [p, p + largeur), sorted in dst, each path's start at c.debuts[base + p].
-    void descend(Chantier& c, int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t base, size_t p,
+    void descend(Chantier& c, int k, Entree* src, Entree* dst, size_t base, size_t p,
                  size_t largeur, int l, int niveaux, int profondeur, std::vector<Differe>* differes)
     {
         std::vector<size_t>& debuts = c.debuts;
@@ -872,7 +874,7 @@ private:
         if (m <= PLEIN) {
             // Of several paths: back in ascending element order, as the leaf takes them.
             std::array<Entree, PLEIN> e;
-            std::copy(dst.begin() + std::ptrdiff_t(debut), dst.begin() + std::ptrdiff_t(fin), e.begin());
+            std::copy(dst + debut, dst + fin, e.begin());
             std::sort(e.begin(), e.begin() + std::ptrdiff_t(m), [](const Entree& a, const Entree& b) { return a.ind < b.ind; });
             c.noeuds[size_t(k)].entrees.reserve(m);
             for (size_t j = 0; j < m; j++)
@@ -903,7 +905,7 @@ private:
             const Noeud& n = noeuds_[size_t(d.k)];
             faits[i].push_back({n.cx, n.cy, n.demi, {-1, -1, -1, -1}, false, {}});
             Chantier c{faits[i], {}};
-            batit(c, 0, tampon_, v, d.debut, d.m, d.profondeur);
+            batit(c, 0, tampon_.get(), v.data(), d.debut, d.m, d.profondeur);
         };
         size_t total = 0;
         for (const Differe& d : differes)
@@ -933,8 +935,8 @@ private:
         }
     }
     std::vector<Noeud> noeuds_;
-    std::vector<Entree> tampon_;  // while charge works
-    std::vector<uint16_t> cles_;  // per entry its path in the pass of batit
+    std::unique_ptr<Entree[]> tampon_;  // while charge works
+    std::unique_ptr<uint16_t[]> cles_;  // per entry its path in the pass of batit
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
     std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;
