@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -758,23 +759,37 @@ private:
         return unsigned(std::clamp<size_t>(std::min<size_t>(n, std::thread::hardware_concurrency()), 1, 8));
     }
     // f(t) for each t below fils, on as many threads (the caller's among them); a thread that
-    // cannot be had leaves its share to the caller.
+    // cannot be had leaves its share to the caller. What a thread throws is thrown again here.
     template <class F> static void en_parallele(unsigned fils, F&& f)
     {
         std::vector<std::thread> aides;
+        std::vector<std::exception_ptr> erreurs(fils);
         unsigned t = 1;
         for (; t < fils; t++) {
             try {
-                aides.emplace_back([&f, t] { f(t); });
+                aides.emplace_back([&f, &erreurs, t] {
+                    try {
+                        f(t);
+                    } catch (...) {
+                        erreurs[t] = std::current_exception();
+                    }
+                });
             } catch (const std::system_error&) {
                 break;
             }
         }
-        f(0);
-        for (; t < fils; t++)
-            f(t);
+        try {
+            f(0);
+            for (; t < fils; t++)
+                f(t);
+        } catch (...) {
+            erreurs[0] = std::current_exception();
+        }
         for (std::thread& a : aides)
             a.join();
+        for (const std::exception_ptr& e : erreurs)
+            if (e)
+                std::rethrow_exception(e);
     }
     // Node k gets the entries src[debut, debut + m), in ascending element order: all of them as a
     // leaf when they are few, else those that fit none of its children, the others going down to
@@ -843,9 +858,9 @@ private:
         for (size_t p = 0; p < seaux; p++) {
             debuts[base + p] = pos;
             for (unsigned t = 0; t < runs; t++) {
-                const size_t n = places[size_t(t) * seaux + p];
+                const size_t nb = places[size_t(t) * seaux + p];
                 places[size_t(t) * seaux + p] = pos;
-                pos += n;
+                pos += nb;
             }
         }
         debuts[base + seaux] = pos;
@@ -875,7 +890,8 @@ private:
             // Of several paths: back in ascending element order, as the leaf takes them.
             std::array<Entree, PLEIN> e;
             std::copy(dst + debut, dst + fin, e.begin());
-            std::sort(e.begin(), e.begin() + std::ptrdiff_t(m), [](const Entree& a, const Entree& b) { return a.ind < b.ind; });
+            std::sort(e.begin(), e.begin() + std::ptrdiff_t(m),
+                      [](const Entree& a, const Entree& b) { return a.ind < b.ind; });
             c.noeuds[size_t(k)].entrees.reserve(m);
             for (size_t j = 0; j < m; j++)
                 range(c.noeuds[size_t(k)].entrees, e[j], k);
