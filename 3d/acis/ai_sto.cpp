@@ -42,13 +42,15 @@ const std::vector<int>& solides_table()
 // these alone.
 std::vector<int> solides_depuis(int premier)
 {
-    if (premier >= 12) {
-        const std::vector<int>& t = solides_table();
-        return std::vector<int>(std::lower_bound(t.begin(), t.end(), premier), t.end());
-    }
     std::vector<int> v;
-    for (int n = std::max(premier, 0); !fin_elt(n); ++n)
+    int n = std::max(premier, 0);
+    for (; n < 12; ++n) {
+        if (fin_elt(n)) return v;
         if (solide(n)) v.push_back(n);
+    }
+    // From 12 on, the table's list, made again only when the table changed.
+    const std::vector<int>& t = solides_table();
+    v.insert(v.end(), std::lower_bound(t.begin(), t.end(), n), t.end());
     return v;
 }
 

@@ -64,9 +64,10 @@ void libere(int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol, RENDU_GROUPE* g
         fin_groupe_allocC(&seul);
 }
 
-// Empties the slot of element ind (s when already known): search record, pick entry and
-// polylines; with a group, the memory goes back through it.
-void supprime_dra(int ind, RENDU_GROUPE* g = nullptr, enr_fic_dra* s = nullptr)
+// Empties the slot of element ind (s when already known): search record, pick entry (unless
+// the caller notes the element's new one at once) and polylines; with a group, the memory goes
+// back through it.
+void supprime_dra(int ind, RENDU_GROUPE* g = nullptr, enr_fic_dra* s = nullptr, bool oublie = true)
 {
     if (!s)
         s = slot(ind);
@@ -81,7 +82,8 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr, enr_fic_dra* s = nullptr)
     } else {
         change_dessin_elt(ind);
         vide_rec_dra(s);
-        oublie_pick_dra(ind);
+        if (oublie)
+            oublie_pick_dra(ind);
     }
     libere(s->nbc, s->nbp, s->pts, s->pol, g);
     s->nbc = 0;
@@ -91,14 +93,15 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr, enr_fic_dra* s = nullptr)
     s->pol = nullptr;
 }
 
-// Takes over the arrays of a new record, into slot s of element ind.
+// Takes over the arrays of a new record, into slot s of element ind; the refresh that follows
+// (termine_refresh) gives the pick index the element's new box.
 void ecrit_dra(enr_fic_dra* s, int ind, int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol)
 {
     if (!s) {
         libere(nbc, nbp, pts, pol);
         return;
     }
-    supprime_dra(ind, nullptr, s);
+    supprime_dra(ind, nullptr, s, false);
     if (nbc > 0) {
         s->nbc = nbc;
         s->nbp = nbp;
@@ -312,7 +315,7 @@ int traitebdddra(int ind)
 
 int traite_bdd_dra(int inddeb, int indfin)
 {
-    debut_lot_pick_dra();
+    debut_lot_pick_dra(indfin);
     for (int i = inddeb; i <= indfin; i++)
         traitebdddra(i);
     fin_lot_pick_dra();

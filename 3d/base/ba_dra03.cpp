@@ -16,11 +16,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <map>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -576,9 +581,10 @@ public:
     // The widest margin of the entries.
     int marge() const { return marge_; }
     bool tient(int ind) const { return size_t(ind) < noeud_de_.size() && noeud_de_[size_t(ind)] != AUCUN; }
-    // The entries of v (of distinct elements below n) instead of the ones held, made top down in
-    // one pass: a root over all of them, and each node holding what fits none of its children,
-    // or all its entries when they are PLEIN or fewer, as adding them one by one would leave it.
+    // The entries of v (of distinct elements below n, in ascending order) instead of the ones
+    // held, made top down in one pass: a root over all of them, and each node holding what fits
+    // none of its children, or all its entries when they are PLEIN or fewer, as adding them one
+    // by one would leave it.
     void charge(std::vector<Entree>& v, size_t n)
     {
         noeuds_.clear();
@@ -619,22 +625,40 @@ public:
         noeuds_.reserve(m / 4 + 16);
         noeuds_.push_back(std::move(r));
         racine_ = 0;
-        tampon_.resize(m);
-        quadrants_.resize(m);
-        batit(0, v, tampon_, 0, m, 0);
-        tampon_ = {};
-        quadrants_ = {};
+        // Each written before it is read: left unset.
+        tampon_ = std::make_unique_for_overwrite<Entree[]>(m);
+        cles_ = std::make_unique_for_overwrite<uint16_t[]>(m);
+        // The subtrees below the first pass's levels are made apart, at once on a large piece.
+        Chantier principal{noeuds_, {}};
+        std::vector<Differe> differes;
+        batit(principal, 0, v.data(), tampon_.get(), 0, m, 0, &differes);
+        fait_differes(differes, v);
+        tampon_.reset();
+        cles_.reset();
     }
 
 private:
     static constexpr size_t PLEIN = 16;
     static constexpr int AUCUN = -1, DEHORS = -2;  // in noeud_de_
     static constexpr int PROFONDEUR = 48;  // below the root; the deepest nodes never split
+    static constexpr size_t PARALLELE = 16384;  // entries from which charge makes subtrees at once
     struct Noeud {
         double cx, cy, demi;  // the cell's centre and half its side
         std::array<int, 4> enfants;
         bool divise;  // split once (or made a root over another): new boxes go down from it
         std::vector<Entree> entrees;
+    };
+    // Where batit makes its nodes, and the starts of the paths of its passes, one pass's above
+    // the one's that called it.
+    struct Chantier {
+        std::vector<Noeud>& noeuds;
+        std::vector<size_t> debuts;
+    };
+    // A subtree left to make: node k's entries, tampon_[debut, debut + m), at that depth.
+    struct Differe {
+        int k;
+        size_t debut, m;
+        int profondeur;
     };
     // Entry a at the end of list v, that of node k (or DEHORS).
     void range(std::vector<Entree>& v, const Entree& a, int k)
@@ -665,16 +689,17 @@ private:
         racine_ = int(noeuds_.size()) - 1;
         profondeur_racine_++;
     }
-    int enfant(int k, int q)
+    int enfant(int k, int q) { return enfant(noeuds_, k, q); }
+    static int enfant(std::vector<Noeud>& noeuds, int k, int q)
     {
-        if (noeuds_[size_t(k)].enfants[size_t(q)] < 0) {
-            const Noeud& n = noeuds_[size_t(k)];
+        if (noeuds[size_t(k)].enfants[size_t(q)] < 0) {
+            const Noeud& n = noeuds[size_t(k)];
             const double h = n.demi / 2;
             Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, false, {}};
-            noeuds_.push_back(std::move(c));
-            noeuds_[size_t(k)].enfants[size_t(q)] = int(noeuds_.size()) - 1;
+            noeuds.push_back(std::move(c));
+            noeuds[size_t(k)].enfants[size_t(q)] = int(noeuds.size()) - 1;
         }
-        return noeuds_[size_t(k)].enfants[size_t(q)];
+        return noeuds[size_t(k)].enfants[size_t(q)];
     }
     // The child of node k that a fits, or -1.
     int loge(int k, const Entree& a, int profondeur) const
@@ -728,53 +753,206 @@ private:
             }
         }
     }
-    // Node k gets the entries src[debut, debut + m): all of them as a leaf when they are few,
-    // else those that fit none of its children, the others going down to the child each fits
-    // (its children are not made yet). dst is as long as src, for the entries in their new order.
-    void batit(int k, std::vector<Entree>& src, std::vector<Entree>& dst, size_t debut, size_t m, int profondeur)
+    // How many threads for n shares of work: at most one a share, and eight.
+    static unsigned fils_pour(size_t n)
     {
+        return unsigned(std::clamp<size_t>(std::min<size_t>(n, std::thread::hardware_concurrency()), 1, 8));
+    }
+    // f(t) for each t below fils, on as many threads (the caller's among them); a thread that
+    // cannot be had leaves its share to the caller. What a thread throws is thrown again here.
+    template <class F> static void en_parallele(unsigned fils, F&& f)
+    {
+        std::vector<std::thread> aides;
+        std::vector<std::exception_ptr> erreurs(fils);
+        unsigned t = 1;
+        for (; t < fils; t++) {
+            try {
+                aides.emplace_back([&f, &erreurs, t] {
+                    try {
+                        f(t);
+                    } catch (...) {
+                        erreurs[t] = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        try {
+            f(0);
+            for (; t < fils; t++)
+                f(t);
+        } catch (...) {
+            erreurs[0] = std::current_exception();
+        }
+        for (std::thread& a : aides)
+            a.join();
+        for (const std::exception_ptr& e : erreurs)
+            if (e)
+                std::rethrow_exception(e);
+    }
+    // Node k gets the entries src[debut, debut + m), in ascending element order: all of them as a
+    // leaf when they are few, else those that fit none of its children, the others going down to
+    // the child each fits (its children are not made yet). dst is as long as src, for the entries
+    // in their new order. One pass sorts the entries by the path each takes over the next few
+    // levels (one to four, more for more entries), each level a digit: 0 where it stops, else its
+    // quadrant + 1; the nodes of those levels are then made from the runs of that order.
+    // The nodes go in c; with differes, the subtrees below the pass's levels are not made but
+    // noted there.
+    void batit(Chantier& c, int k, Entree* src, Entree* dst, size_t debut, size_t m,
+               int profondeur, std::vector<Differe>* differes = nullptr)
+    {
+        std::vector<Noeud>& noeuds = c.noeuds;
         if (m <= PLEIN) {
-            noeuds_[size_t(k)].entrees.reserve(m);
+            noeuds[size_t(k)].entrees.reserve(m);
             for (size_t j = debut; j < debut + m; j++)
-                range(noeuds_[size_t(k)].entrees, src[j], k);
+                range(noeuds[size_t(k)].entrees, src[j], k);
             return;
         }
-        noeuds_[size_t(k)].divise = true;
-        const Noeud& n = noeuds_[size_t(k)];
-        const double cx = n.cx, cy = n.cy, h = n.demi / 2;
-        const bool au_fond = profondeur >= PROFONDEUR + profondeur_racine_;
-        std::array<size_t, 5> compte{};
-        for (size_t j = debut; j < debut + m; j++) {
-            const Entree& a = src[j];
-            int q = -1;
-            if (!au_fond) {
-                const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
-                q = (x >= cx ? 1 : 0) | (y >= cy ? 2 : 0);
-                if (!contient(cx + (q & 1 ? h : -h), cy + (q & 2 ? h : -h), h, a.b.x0, a.b.y0, a.b.x1, a.b.y1))
-                    q = -1;
+        const int niveaux = m >= 20000 ? 4 : m >= 2000 ? 3 : m >= 200 ? 2 : 1;
+        size_t seaux = 1;
+        for (int j = 0; j < niveaux; j++)
+            seaux *= 5;
+        const int limite = PROFONDEUR + profondeur_racine_;
+        const Noeud& n = noeuds[size_t(k)];
+        const double cx0 = n.cx, cy0 = n.cy, demi0 = n.demi;
+        std::vector<size_t>& debuts = c.debuts;
+        const size_t base = debuts.size();
+        debuts.resize(base + seaux + 1, 0);
+        auto chemin = [&](const Entree& a) {
+            const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
+            double cx = cx0, cy = cy0, demi = demi0;
+            unsigned cle = 0;
+            bool suit = true;
+            for (int l = 0; l < niveaux; l++) {
+                unsigned chiffre = 0;
+                if (suit && profondeur + l < limite) {
+                    const double h = demi / 2;
+                    const int q = (x >= cx ? 1 : 0) | (y >= cy ? 2 : 0);
+                    const double ccx = cx + (q & 1 ? h : -h), ccy = cy + (q & 2 ? h : -h);
+                    if (contient(ccx, ccy, h, a.b.x0, a.b.y0, a.b.x1, a.b.y1)) {
+                        chiffre = unsigned(q) + 1;
+                        cx = ccx, cy = ccy, demi = h;
+                    }
+                }
+                suit = chiffre != 0;
+                cle = cle * 5 + chiffre;
             }
-            quadrants_[j] = int8_t(q + 1);
-            compte[size_t(q + 1)]++;
+            return cle;
+        };
+        // The entries in runs, one a thread (one alone on a small piece): each run counts its
+        // paths, then puts its entries after those of the same path in the runs before it.
+        const unsigned runs = differes && m >= PARALLELE ? fils_pour(m / 4096) : 1;
+        std::vector<size_t> places(size_t(runs) * seaux, 0);
+        auto run = [&](unsigned t) { return debut + m * t / runs; };
+        en_parallele(runs, [&](unsigned t) {
+            size_t* compte = places.data() + size_t(t) * seaux;
+            for (size_t j = run(t); j < run(t + 1); j++) {
+                const unsigned cle = chemin(src[j]);
+                cles_[j] = uint16_t(cle);
+                compte[cle]++;
+            }
+        });
+        // debuts[base + p]: where the entries of path p start in dst; past the last, the end.
+        size_t pos = debut;
+        for (size_t p = 0; p < seaux; p++) {
+            debuts[base + p] = pos;
+            for (unsigned t = 0; t < runs; t++) {
+                const size_t nb = places[size_t(t) * seaux + p];
+                places[size_t(t) * seaux + p] = pos;
+                pos += nb;
+            }
         }
-        std::array<size_t, 5> place{};
-        for (size_t q = 1; q < 5; q++)
-            place[q] = place[q - 1] + compte[q - 1];
-        for (size_t j = debut; j < debut + m; j++)
-            dst[debut + place[size_t(quadrants_[j])]++] = src[j];
-        noeuds_[size_t(k)].entrees.reserve(compte[0]);
-        for (size_t j = debut; j < debut + compte[0]; j++)
-            range(noeuds_[size_t(k)].entrees, dst[j], k);
-        size_t d = debut + compte[0];
+        debuts[base + seaux] = pos;
+        en_parallele(runs, [&](unsigned t) {
+            size_t* place = places.data() + size_t(t) * seaux;
+            for (size_t j = run(t); j < run(t + 1); j++)
+                dst[place[cles_[j]]++] = src[j];
+        });
+        descend(c, k, src, dst, base, 0, seaux, 0, niveaux, profondeur, differes);
+        debuts.resize(base);
+    }
+    // Node k at level l of a pass of batit over niveaux levels: its entries are those of the paths
+    // [p, p + largeur), sorted in dst, each path's start at c.debuts[base + p].
+    void descend(Chantier& c, int k, Entree* src, Entree* dst, size_t base, size_t p,
+                 size_t largeur, int l, int niveaux, int profondeur, std::vector<Differe>* differes)
+    {
+        std::vector<size_t>& debuts = c.debuts;
+        const size_t debut = debuts[base + p], fin = debuts[base + p + largeur], m = fin - debut;
+        if (l == niveaux) {
+            if (differes)
+                differes->push_back({k, debut, m, profondeur + l});
+            else
+                batit(c, k, dst, src, debut, m, profondeur + l);
+            return;
+        }
+        if (m <= PLEIN) {
+            // Of several paths: back in ascending element order, as the leaf takes them.
+            std::array<Entree, PLEIN> e;
+            std::copy(dst + debut, dst + fin, e.begin());
+            std::sort(e.begin(), e.begin() + std::ptrdiff_t(m),
+                      [](const Entree& a, const Entree& b) { return a.ind < b.ind; });
+            c.noeuds[size_t(k)].entrees.reserve(m);
+            for (size_t j = 0; j < m; j++)
+                range(c.noeuds[size_t(k)].entrees, e[j], k);
+            return;
+        }
+        c.noeuds[size_t(k)].divise = true;
+        // Those that stop here have the path p alone (every digit after a 0 is 0).
+        const size_t restent = debuts[base + p + 1] - debut, sous = largeur / 5;
+        c.noeuds[size_t(k)].entrees.reserve(restent);
+        for (size_t j = debut; j < debut + restent; j++)
+            range(c.noeuds[size_t(k)].entrees, dst[j], k);
         for (int q = 0; q < 4; q++) {
-            const size_t c = compte[size_t(q) + 1];
-            if (c > 0)
-                batit(enfant(k, q), dst, src, d, c, profondeur + 1);
-            d += c;
+            const size_t d = p + size_t(q + 1) * sous;
+            if (debuts[base + d + sous] > debuts[base + d])
+                descend(c, enfant(c.noeuds, k, q), src, dst, base, d, sous, l + 1, niveaux, profondeur, differes);
+        }
+    }
+    // The subtrees the first pass of charge left, each from its node's entries in tampon_ (v
+    // for their new order), each made apart in nodes of its own: on several threads when they
+    // are many entries. Their nodes then follow the others', and their entries are told their
+    // nodes' numbers.
+    void fait_differes(const std::vector<Differe>& differes, std::vector<Entree>& v)
+    {
+        std::vector<std::vector<Noeud>> faits(differes.size());
+        auto fait = [&](size_t i) {
+            const Differe& d = differes[i];
+            const Noeud& n = noeuds_[size_t(d.k)];
+            faits[i].push_back({n.cx, n.cy, n.demi, {-1, -1, -1, -1}, false, {}});
+            Chantier c{faits[i], {}};
+            batit(c, 0, tampon_.get(), v.data(), d.debut, d.m, d.profondeur);
+        };
+        size_t total = 0;
+        for (const Differe& d : differes)
+            total += d.m;
+        std::atomic<size_t> suivant{0};
+        en_parallele(total >= PARALLELE ? fils_pour(differes.size()) : 1, [&](unsigned) {
+            for (size_t i; (i = suivant.fetch_add(1)) < differes.size();)
+                fait(i);
+        });
+        for (size_t i = 0; i < differes.size(); i++) {
+            std::vector<Noeud>& f = faits[i];
+            const int k = differes[i].k, decale = int(noeuds_.size()) - 1;
+            auto numero = [k, decale](int j) { return j == 0 ? k : j + decale; };
+            for (size_t j = 0; j < f.size(); j++) {
+                for (int& e : f[j].enfants)
+                    if (e >= 0)
+                        e = numero(e);
+                for (const Entree& a : f[j].entrees)
+                    noeud_de_[size_t(a.ind)] = numero(int(j));
+            }
+            Noeud& n = noeuds_[size_t(k)];
+            n.enfants = f[0].enfants;
+            n.divise = f[0].divise;
+            n.entrees = std::move(f[0].entrees);
+            for (size_t j = 1; j < f.size(); j++)
+                noeuds_.push_back(std::move(f[j]));
         }
     }
     std::vector<Noeud> noeuds_;
-    std::vector<Entree> tampon_;  // while charge works
-    std::vector<int8_t> quadrants_;
+    std::unique_ptr<Entree[]> tampon_;  // while charge works
+    std::unique_ptr<uint16_t[]> cles_;  // per entry its path in the pass of batit
     std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
     std::vector<uint32_t> rang_de_;  // per element noted its place in its node's list
     std::vector<Entree> dehors_;
@@ -1256,15 +1434,21 @@ void libere_pick_dra(void)
 void refait_pick_dra(void)
 {
     libere_pick_dra();
-    debut_lot_pick_dra();
     const int fin = dernier_elt();
+    debut_lot_pick_dra(fin);
     for (int i = 0; i <= fin; i++)
         if (valid_elt(i) && l_exis(i))
             note_pick_dra(i);
     fin_lot_pick_dra();
 }
 
-void debut_lot_pick_dra(void) { courant(true)->lot++; }
+void debut_lot_pick_dra(int dernier)
+{
+    Index& x = *courant(true);
+    x.lot++;
+    if (dernier >= 0 && x.bornes.size() <= size_t(dernier))
+        x.bornes.resize(size_t(dernier) + 1, INCONNU);
+}
 
 void fin_lot_pick_dra(void)
 {

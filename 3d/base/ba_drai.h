@@ -26,6 +26,7 @@ BA_INTERNE void oublie_pick_dra(int ind);
 BA_INTERNE void libere_pick_dra(void);
 BA_INTERNE void refait_pick_dra(void);
 // Between these two the boxes of the elements noted go in the index at once at the end, the
-// whole index made again in one pass when most of its boxes are new.
-BA_INTERNE void debut_lot_pick_dra(void);
+// whole index made again in one pass when most of its boxes are new. dernier, when known, is the
+// last element the run notes: the index makes room up to it at once.
+BA_INTERNE void debut_lot_pick_dra(int dernier = -1);
 BA_INTERNE void fin_lot_pick_dra(void);

@@ -731,4 +731,66 @@ TEST_F(OnePassIndex, UniformDensityAndLongLinesAnswerAsElementByElement)
     expect_as_element_by_element(rng);
 }
 
+// A piece large enough that the one-pass index sorts its boxes over several levels at once:
+// short segments in a long diagonal run (a tree many levels deep), points piled on one spot
+// (down to the deepest level), random elements, segments of every length from a hundredth to
+// the whole piece (stopping at every level) and long lines.
+class LargeOnePassIndex : public OnePassIndex {
+protected:
+    int maxelt() const override { return 26000; }
+};
+
+TEST_F(LargeOnePassIndex, DeepRunsAndPilesAnswerAsElementByElement)
+{
+    std::mt19937 rng(5531);
+    std::uniform_real_distribution<double> jeu(-0.02, 0.02), y(0, 400);
+    // Each element made with a point of it, where the index must give it as a candidate.
+    std::vector<std::array<double, 3>> sur;
+    auto note = [&sur](int e, double px, double py) { sur.push_back({double(e), px, py}); };
+    for (int i = 0; i < 12000; i++) {
+        const double x0 = 600.0 * i / 12000, y0 = 400.0 * i / 12000;
+        note(refreshed(segment(x0, y0, x0 + 0.04 + jeu(rng), y0 + 0.03 + jeu(rng))), x0, y0);
+    }
+    for (int i = 0; i < 3000; i++) {
+        const double px = i % 3 ? 300 : 300 + 1e-9 * i, py = i % 3 ? 200 : 200 - 1e-9 * i;
+        note(refreshed(point(px, py)), px, py);
+    }
+    random_piece(rng, 4000);
+    std::uniform_real_distribution<double> x(0, 600), puissance(-2, 2.8), a(0, 2 * M_PI);
+    for (int k = 0; k < 2000; k++) {
+        const double x0 = x(rng), y0 = y(rng), l = std::pow(10.0, puissance(rng)), t = a(rng);
+        note(refreshed(segment(x0, y0, x0 + l * std::cos(t), y0 + l * std::sin(t))), x0 + l * std::cos(t),
+             y0 + l * std::sin(t));
+    }
+    for (int k = 0; k < 100; k++)
+        refreshed(segment(-40, y(rng), 640, y(rng)));
+    const int dernier = dernier_elt();
+    ASSERT_GT(dernier, 21000);
+    expect_as_element_by_element(rng);
+    // Made in one pass again, the index holds every element: each is a candidate at its point.
+    // The index is made again before it has served enough picks to make its packed tree, so that
+    // every pick goes through the tree made in one pass.
+    ASSERT_EQ(dernier_elt(), dernier);
+    const double dmini = get_rap_search() / get_xutsys(fen_);
+    size_t absents = 0, vus = 0;
+    for (size_t k = 0; k < sur.size(); k += 7, vus++) {
+        if (vus % 30 == 0)
+            traite_bdd_dra(0, dernier);
+        const int* c = nullptr;
+        int nc = 0;
+        ASSERT_EQ(candidats_pick_dra(fen_, 1, sur[k][1], sur[k][2], dmini, &c, &nc), 1);
+        absents += !std::binary_search(c, c + nc, int(sur[k][0]));
+    }
+    EXPECT_EQ(absents, 0u) << "of " << vus << " elements";
+    // Through a pick whose distance takes in the whole piece, every element at once.
+    traite_bdd_dra(0, dernier);
+    const int* c = nullptr;
+    int nc = 0;
+    ASSERT_EQ(candidats_pick_dra(fen_, 1, 300, 200, 2000, &c, &nc), 1);
+    absents = 0;
+    for (const auto& [e, px, py] : sur)
+        absents += !std::binary_search(c, c + nc, int(e));
+    EXPECT_EQ(absents, 0u) << "of " << sur.size() << " elements";
+}
+
 }  // namespace
