@@ -409,14 +409,24 @@ Handle(Geom_BezierCurve) conic_of(const Station& s) {
 
 namespace kit::conic {
 
-int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]) {
+int skin(const Course& k, int n, Stations& found, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]) {
+    auto station = [&](double u, Station& s) {
+        auto at = found.find(u);
+        if (at == found.end()) {
+            Station made;
+            int e = station_at(k, u, made);
+            at = found.emplace(u, std::make_pair(e, made)).first;
+        }
+        s = at->second.second;
+        return at->second.first;
+    };
     BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
     loft.CheckCompatibility(Standard_False);
     TopoDS_Wire first;
     int count = k.closed ? n : n + 1;
     for (int i = 0; i < count; ++i) {
         Station s;
-        if (int e = station_at(k, k.from + (k.to - k.from) * i / n, s)) return e;
+        if (int e = station(k.from + (k.to - k.from) * i / n, s)) return e;
         if (i == 0) convex = s.convex;
         else if (s.convex != convex) return KIT_BLEND_ELLIPSE;
         if (i == 0) ends[0] = s;
@@ -434,15 +444,16 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     x.Next();
     if (x.More()) return KIT_BLEND_FAILED;
     stray = 0;
-    // One projector, its grid over the face built once.
+    // One projector, its search tree over the face built once (a foot it misses is farther,
+    // which only asks for more sections).
     Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     double u0, u1, v0, v1;
     surface->Bounds(u0, u1, v0, v1);
     GeomAPI_ProjectPointOnSurf on;
-    on.Init(surface, u0, u1, v0, v1);
+    on.Init(surface, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
     for (int i = 0; i < n; ++i) {
         Station s;
-        if (int e = station_at(k, k.from + (k.to - k.from) * (i + 0.5) / n, s)) return e;
+        if (int e = station(k.from + (k.to - k.from) * (i + 0.5) / n, s)) return e;
         Handle(Geom_BezierCurve) conic = conic_of(s);
         for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             on.Perform(conic->Value(v));

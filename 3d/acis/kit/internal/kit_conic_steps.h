@@ -17,6 +17,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pln.hxx>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -302,9 +303,15 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
 // join there (found by bisection, the contact on the side's own face or not).
 int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex);
 
+// Stations found along one course, by their parameter, and what finding them returned: kept
+// from one skin to the next, whose doubled count has the last one's stations and midpoints for
+// its own stations.
+using Stations = std::map<double, std::pair<int, Station>>;
+
 // The round's face skinned through n + 1 stations (n round a closed edge), and how far it
-// strays from the true sections halfway between them.
-int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]);
+// strays from the true sections halfway between them; the stations taken from those found
+// before where they were, the others added.
+int skin(const Course& k, int n, Stations& found, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]);
 
 // The round of a closed convex edge between a plane and a free-form face whose contact on
 // it runs along one line of the face's parameters: both faces split along the contacts, the
