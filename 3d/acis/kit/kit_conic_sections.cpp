@@ -163,7 +163,8 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     const int steps = 64;
     double h = d / steps, x = uv.X(), y = uv.Y();
     // A closed surface that is not periodic is walked across its seam by its period.
-    auto wrap = [&] { wrap_closed(g, x, y); };
+    Seams seams(g);
+    auto wrap = [&] { seams.wrap(x, y); };
     // The face's own domain, for the faces beside it.
     double f0 = 0, f1 = 0, g0 = 0, g1 = 0;
     const bool crossing = !extended && beside && !beside->empty();
@@ -213,6 +214,7 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
                 if (!on_surface(next, X, at, gap) || gap > 1e-3 * (1 + d)) continue;
                 if (!on_surface(next, c, at, gap)) continue;
                 g = BRep_Tool::Surface(next);
+                seams = Seams(g);
                 x = at.X();
                 y = at.Y();
                 found = true;

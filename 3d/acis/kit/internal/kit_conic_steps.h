@@ -62,7 +62,14 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
 
 // Parameters of a closed surface that is not periodic (a cylinder as a B-spline) brought
 // across its seam by its period: past its bounds its polynomial runs off the surface.
-void wrap_closed(const Handle(Geom_Surface)& s, double& x, double& y);
+// The surface's bounds and closures are asked once, for all the parameters of a walk over it (a
+// B-spline's closures are found over its poles).
+struct Seams {
+    explicit Seams(const Handle(Geom_Surface)& s);
+    void wrap(double& x, double& y) const;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    bool round_u = false, round_v = false;
+};
 
 // The foot of p on the surface near (x, y), refined there by Gauss-Newton steps, its
 // parameters kept (across the seam of a closed surface that is not periodic, by its period);
