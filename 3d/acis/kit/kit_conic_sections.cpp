@@ -723,12 +723,25 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             else if (st.convex != convex) return KIT_BLEND_ELLIPSE;
             first = false;
             Handle(Geom_BezierCurve) conic = conic_of(st);
-            GeomAPI_ProjectPointOnSurf on;
-            on.Init(surface, std::max(s - h, joins.front()), std::min(s + h, joins.back()), 0, 1);
+            // The surface at s is the section interpolated there, of the same parameter across:
+            // each point's foot is found from there by Gauss-Newton steps, and over the piece by
+            // the kernel's projection where the steps leave the piece.
+            const double lo = std::max(s - h, joins.front()), hi = std::min(s + h, joins.back());
+            std::optional<GeomAPI_ProjectPointOnSurf> on;
             for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-                on.Perform(conic->Value(v));
-                if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
-                stray = std::max(stray, on.LowerDistance());
+                const gp_Pnt p = conic->Value(v);
+                double x = s, y = v;
+                gp_Pnt q;
+                gp_Vec normal;
+                const double off = foot_near(surface, p, x, y, q, normal);
+                if (x >= lo && x <= hi && y >= 0 && y <= 1 && off <= 1e-3 * h) {
+                    stray = std::max(stray, off);
+                    continue;
+                }
+                if (!on) on.emplace().Init(surface, lo, hi, 0, 1);
+                on->Perform(p);
+                if (on->NbPoints() == 0) return KIT_BLEND_FAILED;
+                stray = std::max(stray, on->LowerDistance());
             }
         }
     return 0;
