@@ -145,8 +145,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     // Else the stray falls about as the seventh power of the count: the count from a first skin
     // of 16, then doubled until the skin keeps within.
     if (!periodic) n = 16;
+    Stations found;
     for (int tries = 0; !periodic; ++tries) {
-        if (int e = skin(k, n, face, stray, convex, ends)) return e;
+        if (int e = skin(k, n, found, face, stray, convex, ends)) return e;
         if (stray < 0.1 * tolerance) break;
         if (n >= 512) return KIT_BLEND_FAILED;
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))

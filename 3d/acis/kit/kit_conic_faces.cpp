@@ -134,10 +134,13 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
     return true;
 }
 
-void wrap_closed(const Handle(Geom_Surface)& s, double& x, double& y) {
-    double u0, u1, v0, v1;
+Seams::Seams(const Handle(Geom_Surface)& s) {
     s->Bounds(u0, u1, v0, v1);
-    const bool round_u = !s->IsUPeriodic() && s->IsUClosed(), round_v = !s->IsVPeriodic() && s->IsVClosed();
+    round_u = !s->IsUPeriodic() && s->IsUClosed();
+    round_v = !s->IsVPeriodic() && s->IsVClosed();
+}
+
+void Seams::wrap(double& x, double& y) const {
     if (round_u && x < u0) x += u1 - u0;
     if (round_u && x > u1) x -= u1 - u0;
     if (round_v && y < v0) y += v1 - v0;
@@ -146,6 +149,7 @@ void wrap_closed(const Handle(Geom_Surface)& s, double& x, double& y) {
 
 double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, double& y, gp_Pnt& q, gp_Vec& normal) {
     gp_Vec su, sv;
+    const Seams seams(s);
     for (int k = 0; k < 30; ++k) {
         s->D1(x, y, q, su, sv);
         gp_Vec r(q, p);
@@ -154,7 +158,7 @@ double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, doub
         double dx = (a22 * r.Dot(su) - a12 * r.Dot(sv)) / det, dy = (a11 * r.Dot(sv) - a12 * r.Dot(su)) / det;
         x += dx;
         y += dy;
-        wrap_closed(s, x, y);
+        seams.wrap(x, y);
         if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
     }
     s->D1(x, y, q, su, sv);

@@ -163,7 +163,8 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     const int steps = 64;
     double h = d / steps, x = uv.X(), y = uv.Y();
     // A closed surface that is not periodic is walked across its seam by its period.
-    auto wrap = [&] { wrap_closed(g, x, y); };
+    Seams seams(g);
+    auto wrap = [&] { seams.wrap(x, y); };
     // The face's own domain, for the faces beside it.
     double f0 = 0, f1 = 0, g0 = 0, g1 = 0;
     const bool crossing = !extended && beside && !beside->empty();
@@ -213,6 +214,7 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
                 if (!on_surface(next, X, at, gap) || gap > 1e-3 * (1 + d)) continue;
                 if (!on_surface(next, c, at, gap)) continue;
                 g = BRep_Tool::Surface(next);
+                seams = Seams(g);
                 x = at.X();
                 y = at.Y();
                 found = true;
@@ -409,14 +411,24 @@ Handle(Geom_BezierCurve) conic_of(const Station& s) {
 
 namespace kit::conic {
 
-int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]) {
+int skin(const Course& k, int n, Stations& found, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]) {
+    auto station = [&](double u, Station& s) {
+        auto at = found.find(u);
+        if (at == found.end()) {
+            Station made;
+            int e = station_at(k, u, made);
+            at = found.emplace(u, std::make_pair(e, made)).first;
+        }
+        s = at->second.second;
+        return at->second.first;
+    };
     BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
     loft.CheckCompatibility(Standard_False);
     TopoDS_Wire first;
     int count = k.closed ? n : n + 1;
     for (int i = 0; i < count; ++i) {
         Station s;
-        if (int e = station_at(k, k.from + (k.to - k.from) * i / n, s)) return e;
+        if (int e = station(k.from + (k.to - k.from) * i / n, s)) return e;
         if (i == 0) convex = s.convex;
         else if (s.convex != convex) return KIT_BLEND_ELLIPSE;
         if (i == 0) ends[0] = s;
@@ -434,15 +446,16 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     x.Next();
     if (x.More()) return KIT_BLEND_FAILED;
     stray = 0;
-    // One projector, its grid over the face built once.
+    // One projector, its search tree over the face built once (a foot it misses is farther,
+    // which only asks for more sections).
     Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     double u0, u1, v0, v1;
     surface->Bounds(u0, u1, v0, v1);
     GeomAPI_ProjectPointOnSurf on;
-    on.Init(surface, u0, u1, v0, v1);
+    on.Init(surface, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
     for (int i = 0; i < n; ++i) {
         Station s;
-        if (int e = station_at(k, k.from + (k.to - k.from) * (i + 0.5) / n, s)) return e;
+        if (int e = station(k.from + (k.to - k.from) * (i + 0.5) / n, s)) return e;
         Handle(Geom_BezierCurve) conic = conic_of(s);
         for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             on.Perform(conic->Value(v));
@@ -710,12 +723,25 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             else if (st.convex != convex) return KIT_BLEND_ELLIPSE;
             first = false;
             Handle(Geom_BezierCurve) conic = conic_of(st);
-            GeomAPI_ProjectPointOnSurf on;
-            on.Init(surface, std::max(s - h, joins.front()), std::min(s + h, joins.back()), 0, 1);
+            // The surface at s is the section interpolated there, of the same parameter across:
+            // each point's foot is found from there by Gauss-Newton steps, and over the piece by
+            // the kernel's projection where the steps leave the piece.
+            const double lo = std::max(s - h, joins.front()), hi = std::min(s + h, joins.back());
+            std::optional<GeomAPI_ProjectPointOnSurf> on;
             for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-                on.Perform(conic->Value(v));
-                if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
-                stray = std::max(stray, on.LowerDistance());
+                const gp_Pnt p = conic->Value(v);
+                double x = s, y = v;
+                gp_Pnt q;
+                gp_Vec normal;
+                const double off = foot_near(surface, p, x, y, q, normal);
+                if (x >= lo && x <= hi && y >= 0 && y <= 1 && off <= 1e-3 * h) {
+                    stray = std::max(stray, off);
+                    continue;
+                }
+                if (!on) on.emplace().Init(surface, lo, hi, 0, 1);
+                on->Perform(p);
+                if (on->NbPoints() == 0) return KIT_BLEND_FAILED;
+                stray = std::max(stray, on->LowerDistance());
             }
         }
     return 0;

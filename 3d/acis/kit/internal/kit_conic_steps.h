@@ -17,6 +17,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pln.hxx>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,7 +62,14 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
 
 // Parameters of a closed surface that is not periodic (a cylinder as a B-spline) brought
 // across its seam by its period: past its bounds its polynomial runs off the surface.
-void wrap_closed(const Handle(Geom_Surface)& s, double& x, double& y);
+// The surface's bounds and closures are asked once, for all the parameters of a walk over it (a
+// B-spline's closures are found over its poles).
+struct Seams {
+    explicit Seams(const Handle(Geom_Surface)& s);
+    void wrap(double& x, double& y) const;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    bool round_u = false, round_v = false;
+};
 
 // The foot of p on the surface near (x, y), refined there by Gauss-Newton steps, its
 // parameters kept (across the seam of a closed surface that is not periodic, by its period);
@@ -302,9 +310,15 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
 // join there (found by bisection, the contact on the side's own face or not).
 int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex);
 
+// Stations found along one course, by their parameter, and what finding them returned: kept
+// from one skin to the next, whose doubled count has the last one's stations and midpoints for
+// its own stations.
+using Stations = std::map<double, std::pair<int, Station>>;
+
 // The round's face skinned through n + 1 stations (n round a closed edge), and how far it
-// strays from the true sections halfway between them.
-int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]);
+// strays from the true sections halfway between them; the stations taken from those found
+// before where they were, the others added.
+int skin(const Course& k, int n, Stations& found, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]);
 
 // The round of a closed convex edge between a plane and a free-form face whose contact on
 // it runs along one line of the face's parameters: both faces split along the contacts, the
