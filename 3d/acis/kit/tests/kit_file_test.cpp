@@ -903,7 +903,8 @@ TEST_F(KitFile, UnionsOfTouchingSolidsComeBackWhole) {
 }
 
 // A body whose file would not read back is refused before a byte is written, and the body is
-// left as it was; the same body made sound beside it saves and reads back.
+// left as it was; the same body made sound beside it saves and reads back. Lone vertices and
+// edges inside or outside a face or a solid are sound; the forward or reversed way they are not.
 TEST_F(KitFile, ABodyThatWouldNotReadBackIsNotSaved) {
     Handle(Geom_Surface) plane = new Geom_Plane(gp::XOY());
     auto on_plane = [&](bool with_curve) {
@@ -926,12 +927,28 @@ TEST_F(KitFile, ABodyThatWouldNotReadBackIsNotSaved) {
         b.Add(f, v.Oriented(o));
         return box;
     };
+    // A box's solid holding a lone vertex or edge of its own, the way given.
+    auto in_solid = [](bool edge, TopAbs_Orientation o) {
+        TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 5).Shape();
+        TopExp_Explorer x(box, TopAbs_SOLID);
+        TopoDS_Shape solid = x.Current();
+        BRep_Builder b;
+        TopoDS_Vertex v;
+        b.MakeVertex(v, gp_Pnt(5, 5, 2), 1e-7);
+        solid.Free(Standard_True);
+        if (edge) b.Add(solid, BRepBuilderAPI_MakeEdge(gp_Pnt(2, 2, 2), gp_Pnt(8, 8, 3)).Edge().Oriented(o));
+        else b.Add(solid, v.Oriented(o));
+        return box;
+    };
     struct Case {
         const char* name;
         std::function<TopoDS_Shape()> make;
         bool saved;
     };
     const std::vector<Case> cases = {
+        {"a lone vertex inside a solid", [&] { return in_solid(false, TopAbs_INTERNAL); }, true},
+        {"a lone edge inside a solid", [&] { return in_solid(true, TopAbs_INTERNAL); }, true},
+        {"a lone edge in a solid the reversed way", [&] { return in_solid(true, TopAbs_REVERSED); }, false},
         {"an edge with its curve on a plane only", [&] { return on_plane(false); }, false},
         {"the edge with its curve in space too", [&] { return on_plane(true); }, true},
         {"a lone vertex in a face the forward way", [&] { return with_vertex(TopAbs_FORWARD); }, false},
