@@ -124,11 +124,13 @@ void supprime_corps_effaces(const std::vector<int>& solides)
 }
 
 std::string sat_repertoire, sat_nom;
+std::string refus_ecriture;
 
 }  // namespace
 
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
 {
+    refus_ecriture.clear();
     ENTITY_LIST liste;
     std::vector<BODY*> etiquetes;
     int rang = 0;
@@ -152,6 +154,7 @@ int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
     for (BODY* b : etiquetes) enleve_etiquette(b);
     if (!o.ok()) {
         std::free(octets);
+        refus_ecriture = find_err_mess(o.error_number());
         windows_printf("Erreur d'ecriture fichier acis \n");
         errno = 0;
         return 1;
@@ -165,6 +168,8 @@ int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
         r = 1;
     return r;
 }
+
+const char* refus_objets_acis(void) { return refus_ecriture.c_str(); }
 
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
 {

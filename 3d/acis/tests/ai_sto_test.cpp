@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -182,6 +183,8 @@ TEST_F(Stockage, ABodyTheFileCannotHoldLeavesTheFileAsItWas)
         const std::string dit = testing::internal::GetCapturedStdout();
         EXPECT_EQ(find_attrib(b), nullptr);
         EXPECT_EQ(find_attrib(arete), nullptr);
+        EXPECT_EQ(std::string(refus_objets_acis()).find("api_save_entity_list") != std::string::npos, !courbe)
+            << refus_objets_acis();
         if (!courbe) {
             EXPECT_NE(r, 0);
             EXPECT_EQ(dit, "Erreur d'ecriture fichier acis \n");
@@ -229,6 +232,36 @@ TEST_F(Stockage, ThePieceFileAndItsSolids)
     ASSERT_TRUE(corps(s[0]));
     EXPECT_NEAR(volume(corps(s[0])), 60, 1e-9);
     EXPECT_EQ(numeros(corps(s[0])), n);
+}
+
+// A piece one of whose bodies the solid file cannot hold is not saved: the piece and solid
+// files written before stay byte for byte, and the user is told which body stopped it and why.
+TEST_F(Stockage, APieceWithABodyTheFileCannotHoldIsNotSaved)
+{
+    solide(150, boite(3, 4, 5));
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", ""), 1);
+    // Every file of the directory with its bytes.
+    const auto fichiers = [&] {
+        std::map<std::string, std::string> m;
+        for (const auto& x : fs::directory_iterator(dir_)) {
+            std::ifstream in(x.path(), std::ios::binary);
+            m[x.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return m;
+    };
+    const std::map<std::string, std::string> avant = fichiers();
+    ASSERT_FALSE(avant.at("P.ZOR").empty() || avant.at("P.SAT").empty());
+    Handle(Geom_Surface) plan = new Geom_Plane(gp::XOY());
+    solide(150, kit::make_registered_body(
+                    BRepBuilderAPI_MakeEdge(new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 1)), plan, 0, 3).Edge()));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ecrit_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", ""), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string dit = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dit.find("P.SAT not written (a solid's body cannot be saved: "), std::string::npos) << dit;
+    EXPECT_NE(dit.find("the files saved before are kept"), std::string::npos) << dit;
+    EXPECT_TRUE(fichiers() == avant) << "every file as it was, and no other";
 }
 
 TEST_F(Stockage, CompactionDeletesTheBodiesOfDeletedSolidsOnly)
