@@ -15,6 +15,9 @@ int init_tol_acis(double tol);
 // or a body of it cannot be restored: it is read body by body, and the solids whose bodies could
 // not be read are kept without them.
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
+// Why the last write of the solid file did not save the bodies, in the kit's words; empty when
+// it saved them (or failed on the file alone).
+const char* refus_objets_acis(void);
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
 // The solids from element premier on that have no body.
 int nb_solides_sans_corps(int premier);

@@ -12,6 +12,9 @@
 #include "zvacis.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,14 +126,13 @@ void supprime_corps_effaces(const std::vector<int>& solides)
 }
 
 std::string sat_repertoire, sat_nom;
+std::string refus_ecriture;
 
 }  // namespace
 
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
 {
-    FILE* f = nullptr;
-    if (ftext_open(&f, repertoire, nom, MODE_FIC_W) != 0)
-        return 1;
+    refus_ecriture.clear();
     ENTITY_LIST liste;
     std::vector<BODY*> etiquetes;
     int rang = 0;
@@ -144,17 +146,32 @@ int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
         }
         ++rang;
     }
-    const outcome o = api_save_entity_list(f, 1, liste);
+    // Written in memory first: a body the kit refuses leaves the file as it was.
+    char* octets = nullptr;
+    size_t taille = 0;
+    FILE* m = open_memstream(&octets, &taille);
+    const outcome o = m ? api_save_entity_list(m, 1, liste) : outcome(KIT_NO_MEMORY);
+    if (m)
+        std::fclose(m);
     for (BODY* b : etiquetes) enleve_etiquette(b);
-    int r = 0;
     if (!o.ok()) {
+        std::free(octets);
+        refus_ecriture = find_err_mess(o.error_number());
         windows_printf("Erreur d'ecriture fichier acis \n");
-        r = 1;
+        errno = 0;
+        return 1;
     }
-    if (ftext_close(f) != 0)
+    FILE* f = nullptr;
+    int r = ftext_open(&f, repertoire, nom, MODE_FIC_W) != 0 ? 1 : 0;
+    if (r == 0 && std::fwrite(octets, 1, taille, f) != taille)
+        r = 1;
+    std::free(octets);
+    if (f && ftext_close(f) != 0)
         r = 1;
     return r;
 }
+
+const char* refus_objets_acis(void) { return refus_ecriture.c_str(); }
 
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
 {

@@ -500,9 +500,13 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     en_lot = true;
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
     const bool avec_solides = solides && solides[0];
-    if (r == 0 && avec_solides &&
-        (!solides_a_l_abri(repertoire, solides) || !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis)))
+    bool corps_refuse = false;
+    if (r == 0 && avec_solides && !solides_a_l_abri(repertoire, solides))
         r = 8;
+    if (r == 0 && avec_solides && !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis)) {
+        r = 8;
+        corps_refuse = refus_objets_acis()[0] != 0;
+    }
     if (r == 0 && !note_ecrits(sous_bloc(&entete, 0, 0)))
         r = 8;
     if (r == 0) {
@@ -526,9 +530,14 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     }
     char fichier[TAILLE_ADRESSE_FIC];
     int erreur = 0;
-    if (bin_lot_erreur(fichier, sizeof fichier, &erreur))
-        disperr((std::filesystem::path(fichier).lexically_normal().string() + " not written (" + strerror(erreur) + ") : the files saved before are kept").c_str());
-    else
+    if (bin_lot_erreur(fichier, sizeof fichier, &erreur)) {
+        // A body the kit would not save is the reason, not the system's error that stands for it.
+        const std::string pourquoi = corps_refuse ? std::string("a solid's body cannot be saved: ") + refus_objets_acis()
+                                                  : std::string(strerror(erreur));
+        disperr((std::filesystem::path(fichier).lexically_normal().string() + " not written (" + pourquoi +
+                 ") : the files saved before are kept")
+                    .c_str());
+    } else
         montre(r, true);
     return 0;
 }

@@ -1700,6 +1700,61 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
 }
 
 
+// A plate 20 thick (a cylinder of radius 40 from the base solids) and a ball of radius 10 (a
+// sphere from the base solids) whose centre is typed 10 under the plate's bottom face, which it
+// touches at one point, united (!30110): one body of two lumps sharing that point. Saved, the
+// body reads back whole, its volume the plate's and the ball's; reopened and re-executed, the
+// same again.
+class TouchingUnionOnScreen : public SplineRoundOnScreen {};
+
+TEST_F(TouchingUnionOnScreen, APlateAndABallTouchingAtAPointAreSavedAndOpenedWhole)
+{
+    const double cx = -45, cy = -12;
+    size_t champs = 0;
+    auto solide = [&](const char* r, const char* hauteur) { return panneau_solide(&champs, r, hauteur); };
+    const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
+    const std::string dessous = centre + ",-10";
+    const std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                                  regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                                  touche(XK_Escape), frappe("!30131"), solide("40", "20"), frappe(centre.c_str()),
+                                  touche(XK_Escape), frappe("!30130"), solide("10", "20"), frappe(dessous.c_str()),
+                                  touche(XK_Escape), photo_posee("touching_solids"), frappe("!30110"),
+                                  pique(cx, cy + 40), pique(cx, cy - 10), touche(XK_Escape),
+                                  photo_posee("touching_united"), SAUVE_AUTO, frappe("!309"),
+                                  photo_posee("touching_views"), FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_GE(champs, 4u) << "the base solids' panel";
+    EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+    const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
+    ASSERT_TRUE(fait.lu) << "the saved body does not read back\n" << r.sortie;
+    EXPECT_TRUE(fait.valide);
+    EXPECT_EQ(fait.corps, 1);
+    const double plaque = M_PI * 40 * 40 * 20, boule = 4 * M_PI * 1000 / 3;
+    EXPECT_NEAR(fait.volume, plaque + boule, 1e-9 * (plaque + boule));
+    // Two lumps, the point where they touch one vertex of both.
+    ENTITY_LIST l;
+    BODY* piece = corps_du_fichier(dir_ / "SAUV_ACI", &l);
+    ASSERT_TRUE(piece);
+    int lumps = 0;
+    for (LUMP* k = piece->lump(); k; k = k->next()) ++lumps;
+    EXPECT_EQ(lumps, 2);
+    ENTITY_LIST sommets;
+    api_get_vertices(piece, sommets);
+    int au_contact = 0;
+    for (int i = 0; i < sommets.count(); ++i) {
+        const position p = static_cast<VERTEX*>(sommets[i])->geometry()->coords();
+        au_contact += std::abs(p.x() - cx) < 1e-9 && std::abs(p.y() - cy) < 1e-9 && std::abs(p.z()) < 1e-9;
+    }
+    EXPECT_EQ(au_contact, 1) << "the point of contact, once";
+    for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+    std::printf("touching union: %d lumps, volume %.6f (plate and ball %.6f), %d faces\n", lumps, fait.volume,
+                plaque + boule, fait.faces);
+    rouvre("touching", fait);
+}
+
+
 // An ellipse (10 by 8) elevated 24 up from z = 0, a boss whose side is a B-spline surface, and
 // a ball of radius 15 (a sphere from the base solids) about the ellipse's centre, united: the
 // boss stands out of the ball, meeting it along a closed curve between the free-form side and

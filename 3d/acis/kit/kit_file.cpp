@@ -16,9 +16,11 @@
 //        <first> <last>}             (two pcurves on a seam; no curve when degenerate)
 //   coedge <edge> <orientation>
 //   loop <closed> <n> {<coedge>}
-//   face <surface> <tolerance> <natural bounds> <n> {<loop> <orientation>}
+//   face <surface> <tolerance> <natural bounds> <n> {<loop or vertex> <orientation>}
 //   shell <closed> <n> {<face> <orientation>}
-//   solid <n> {<shell> <orientation>}
+//   solid <n> {<shell, edge or vertex> <orientation>}
+//                            (a vertex in a face, an edge or vertex in a solid lies inside or
+//                            outside it: the point where two lumps touch)
 //   compound <n> {<record> <orientation>}
 //   body <2d> <form> <scale> <matrix, 9 by rows> <translation, 3> <n> {<lump> <orientation>}
 //   side <face> <sides> <containment>
@@ -1204,7 +1206,8 @@ struct Reader {
             const Record& s = ref(c, {R::surface});
             double tol = c.nonnegative();
             bool natural = c.flag();
-            auto loops = children(c, {R::loop});
+            auto loops = children(c, {R::loop, R::vertex});
+            inside_only(loops, {R::vertex});
             if (!build) return TopoDS_Shape();
             TopoDS_Face f;
             b.MakeFace(f, s.s, TopLoc_Location(), tol);
@@ -1226,7 +1229,8 @@ struct Reader {
         }
         if (kind == "solid") {
             out.kind = R::solid;
-            auto shells = children(c, {R::shell});
+            auto shells = children(c, {R::shell, R::edge, R::vertex});
+            inside_only(shells, {R::edge, R::vertex});
             if (!build) return TopoDS_Shape();
             TopoDS_Solid so;
             b.MakeSolid(so);
@@ -1256,6 +1260,14 @@ struct Reader {
         }
         c.done();
         return out;
+    }
+
+    // A face holds loops and a solid shells, and either may hold edges or vertices of its
+    // own (a point where two lumps touch); those lie inside or outside it.
+    void inside_only(const std::vector<std::pair<std::size_t, int>>& parts, std::initializer_list<R> kinds) const {
+        for (const auto& [at, o] : parts)
+            for (R k : kinds)
+                if (rec[at].kind == k && o != 2 && o != 3) throw Bad{"a lone vertex or edge is neither inside nor outside"};
     }
 
     void add_children(TopoDS_Shape& to, const std::vector<std::pair<std::size_t, int>>& parts) {
@@ -1663,6 +1675,8 @@ Buffers& buffers() {
     return b;
 }
 
+std::string unreadable(const std::string& text);
+
 }  // namespace
 
 outcome api_save_entity_list(FILE* file, logical text_mode, const ENTITY_LIST& list) {
@@ -1681,6 +1695,9 @@ outcome api_save_entity_list(FILE* file, logical text_mode, const ENTITY_LIST& l
         w.file += std::to_string(bodies.size()) + " body\n";
         for (BODY* b : bodies) w.body(b);
         if (w.bad_value) return kit::fail(KIT_BAD_VALUE, "api_save_entity_list");
+        // Nothing is written that would not read back.
+        std::string why = unreadable(w.file);
+        if (!why.empty()) return kit::fail(KIT_UNREADABLE_BODY, "api_save_entity_list", why);
         if (kit::fault_point("api_save_entity_list.write")) return outcome(KIT_INJECTED_FAULT);
         if (std::fwrite(w.file.data(), 1, w.file.size(), file) != w.file.size() || std::fflush(file) != 0)
             return kit::fail(KIT_WRITE_FAILED, "api_save_entity_list");
@@ -1690,42 +1707,83 @@ outcome api_save_entity_list(FILE* file, logical text_mode, const ENTITY_LIST& l
 
 namespace {
 
-// The lines of a file whose first line is the header, read into the list; all or nothing.
-outcome restore_lines(const std::vector<std::string_view>& lines, ENTITY_LIST& list) {
-    if (lines.size() < 2) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the count of bodies is missing");
-    Buffers& buf = buffers();
-    Reader& r = buf.reader;
-    // The records hold the kernel's objects: they go at the end of every call.
-    struct Clear {
-        Reader& r;
-        ~Clear() { r.rec.clear(); }
-    } clear{r};
+// The bodies of the lines built and checked into `shapes`, nothing registered; the records
+// stay in the reader until `clear` goes.
+struct Built {
+    Reader& r;
     std::vector<BodyRead> bodies;
+    std::vector<TopoDS_Compound> shapes;
+    explicit Built(Reader& r) : r(r) {}
+    ~Built() { r.rec.clear(); }  // the records hold the kernel's objects
+};
+
+// 0, or the error and in `why` what is wrong; `restoring` lets a test's fault in.
+int build(const std::vector<std::string_view>& lines, Fields& fields, Built& out, bool restoring, std::string& why) {
+    if (lines.size() < 2) {
+        why = "the count of bodies is missing";
+        return KIT_BAD_FILE;
+    }
+    Reader& r = out.r;
     try {
-        Fields& fields = buf.fields;
         fields.split(lines);
         pass(r, lines, fields, false);
-        if (kit::fault_point("api_restore_entity_list.build")) return outcome(KIT_INJECTED_FAULT);
-        bodies = pass(r, lines, fields, true);
-        for (std::size_t k = 0; k < bodies.size(); ++k) {
-            std::size_t last = k + 1 < bodies.size() ? bodies[k + 1].first : r.rec.size();
-            check_body(r.rec, bodies[k].first, last);
+        if (restoring && kit::fault_point("api_restore_entity_list.build")) return KIT_INJECTED_FAULT;
+        out.bodies = pass(r, lines, fields, true);
+        for (std::size_t k = 0; k < out.bodies.size(); ++k) {
+            std::size_t last = k + 1 < out.bodies.size() ? out.bodies[k + 1].first : r.rec.size();
+            check_body(r.rec, out.bodies[k].first, last);
         }
     } catch (const Bad& bad) {
-        return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", bad.what);
+        why = bad.what;
+        return KIT_BAD_FILE;
     } catch (const Standard_Failure& x) {
         // A record the checks let through and the kernel refused.
-        return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", x.GetMessageString() ? x.GetMessageString() : "");
+        why = x.GetMessageString() ? x.GetMessageString() : "";
+        return KIT_BAD_FILE;
     }
-    std::vector<TopoDS_Compound> shapes(bodies.size());
+    out.shapes.resize(out.bodies.size());
     BRep_Builder b;
-    for (std::size_t k = 0; k < bodies.size(); ++k) {
-        b.MakeCompound(shapes[k]);
-        for (const auto& [at, o] : bodies[k].lumps) b.Add(shapes[k], r.rec[at].shape.Oriented(orientation_of(o)));
+    for (std::size_t k = 0; k < out.bodies.size(); ++k) {
+        b.MakeCompound(out.shapes[k]);
+        for (const auto& [at, o] : out.bodies[k].lumps)
+            b.Add(out.shapes[k], r.rec[at].shape.Oriented(orientation_of(o)));
         // An edited or damaged body gets the kernel's full check.
-        if (!bodies[k].sum_ok && !BRepCheck_Analyzer(shapes[k]).IsValid())
-            return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an edited body is not valid");
+        if (!out.bodies[k].sum_ok && !BRepCheck_Analyzer(out.shapes[k]).IsValid()) {
+            why = "an edited body is not valid";
+            return KIT_BAD_FILE;
+        }
     }
+    return 0;
+}
+
+// Empty when the text written reads back, else what the reader finds wrong in it.
+std::string unreadable(const std::string& text) {
+    std::vector<std::string_view> lines;
+    std::string_view all(text);
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t end = all.find('\n', at);
+        lines.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    Buffers& buf = buffers();
+    Built built(buf.reader);
+    std::string why;
+    if (build(lines, buf.fields, built, false, why) == 0) return std::string();
+    return why.empty() ? std::string("the kernel refused it") : why;
+}
+
+// The lines of a file whose first line is the header, read into the list; all or nothing.
+outcome restore_lines(const std::vector<std::string_view>& lines, ENTITY_LIST& list) {
+    Buffers& buf = buffers();
+    Built built(buf.reader);
+    std::string why;
+    if (int error = build(lines, buf.fields, built, true, why)) {
+        if (error == KIT_INJECTED_FAULT) return outcome(error);
+        return kit::fail(error, "api_restore_entity_list", why);
+    }
+    Reader& r = built.r;
+    const std::vector<BodyRead>& bodies = built.bodies;
+    std::vector<TopoDS_Compound>& shapes = built.shapes;
     std::vector<std::vector<ATTRIB*>> attribs(bodies.size());
     try {
         for (std::size_t k = 0; k < bodies.size(); ++k)

@@ -68,6 +68,7 @@ const ErrorText error_table[] = {
     {KIT_BAD_FILE, "the solid file is damaged"},
     {KIT_WRITE_FAILED, "the solid file could not be written"},
     {KIT_BAD_VALUE, "a value that cannot be saved"},
+    {KIT_UNREADABLE_BODY, "a body the solid file cannot hold"},
 };
 
 // The kernel's message of the last occurrence of each error, with the call that raised it.

@@ -59,6 +59,7 @@ enum kit_error : int {
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written
     KIT_BAD_VALUE = 1043,        // NaN or infinity to be saved
+    KIT_UNREADABLE_BODY = 1044,  // a body the solid file would not give back
 };
 
 // The result of every api_ call.

@@ -5,9 +5,16 @@
 #include "ba_pce.h"
 #include "bd_cpy.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepLib.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Plane.hxx>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -151,6 +158,62 @@ TEST_F(Stockage, AFailedWriteIsReported)
     EXPECT_NE(ecrit_bdd_objets_acis((dir_ / "no" / "dir").c_str(), "F.SAT"), 0);
 }
 
+// A body the solid file cannot hold (an edge known by its curve on a plane alone) is refused
+// before the file is opened: the file written before stays byte for byte and the bodies keep no
+// tag; the same piece with the edge's curve in space is written and read back.
+TEST_F(Stockage, ABodyTheFileCannotHoldLeavesTheFileAsItWas)
+{
+    BODY* b = boite(1, 2, 3);
+    solide(150, b);
+    ASSERT_EQ(ecrit_bdd_objets_acis(dir_.c_str(), "R.SAT"), 0);
+    const auto octets = [&] {
+        std::ifstream in(dir_ / "R.SAT", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string avant = octets();
+    ASSERT_FALSE(avant.empty());
+    for (bool courbe : {false, true}) {
+        Handle(Geom_Surface) plan = new Geom_Plane(gp::XOY());
+        TopoDS_Edge e = BRepBuilderAPI_MakeEdge(new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 1)), plan, 0, 3).Edge();
+        if (courbe) BRepLib::BuildCurve3d(e);
+        BODY* arete = kit::make_registered_body(e);
+        const int n = solide(150, arete);
+        testing::internal::CaptureStdout();
+        const int r = ecrit_bdd_objets_acis(dir_.c_str(), "R.SAT");
+        const std::string dit = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(find_attrib(b), nullptr);
+        EXPECT_EQ(find_attrib(arete), nullptr);
+        EXPECT_EQ(std::string(refus_objets_acis()).find("api_save_entity_list") != std::string::npos, !courbe)
+            << refus_objets_acis();
+        if (!courbe) {
+            EXPECT_NE(r, 0);
+            EXPECT_EQ(dit, "Erreur d'ecriture fichier acis \n");
+            EXPECT_EQ(octets(), avant) << "the file written before is kept";
+            EXPECT_FALSE(fs::exists(dir_ / "R.SAT.tmp"));
+            // The solid keeps no body: the next save writes it without one.
+            ACISBODY a;
+            init_acisbody(&a);
+            l_struct_aci_elt(&a, n);
+            a.pnt = nullptr;
+            e_struct_aci_elt(&a, n);
+            api_delent(arete);
+            continue;
+        }
+        EXPECT_EQ(r, 0);
+        ENTITY_LIST l;
+        FILE* f = std::fopen((dir_ / "R.SAT").c_str(), "r");
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(api_restore_entity_list(f, 1, l).ok());
+        std::fclose(f);
+        EXPECT_EQ(l.count(), 2);
+        for (int i = 0; i < l.count(); ++i) api_delent(l[i]);
+    }
+    std::error_code ec;
+    std::vector<std::string> restes;
+    for (const auto& x : fs::directory_iterator(dir_, ec)) restes.push_back(x.path().filename().string());
+    EXPECT_EQ(std::count(restes.begin(), restes.end(), std::string("R.SAT")), 1);
+}
+
 // A whole piece through its writer and reader.
 TEST_F(Stockage, ThePieceFileAndItsSolids)
 {
@@ -169,6 +232,36 @@ TEST_F(Stockage, ThePieceFileAndItsSolids)
     ASSERT_TRUE(corps(s[0]));
     EXPECT_NEAR(volume(corps(s[0])), 60, 1e-9);
     EXPECT_EQ(numeros(corps(s[0])), n);
+}
+
+// A piece one of whose bodies the solid file cannot hold is not saved: the piece and solid
+// files written before stay byte for byte, and the user is told which body stopped it and why.
+TEST_F(Stockage, APieceWithABodyTheFileCannotHoldIsNotSaved)
+{
+    solide(150, boite(3, 4, 5));
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", ""), 1);
+    // Every file of the directory with its bytes.
+    const auto fichiers = [&] {
+        std::map<std::string, std::string> m;
+        for (const auto& x : fs::directory_iterator(dir_)) {
+            std::ifstream in(x.path(), std::ios::binary);
+            m[x.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return m;
+    };
+    const std::map<std::string, std::string> avant = fichiers();
+    ASSERT_FALSE(avant.at("P.ZOR").empty() || avant.at("P.SAT").empty());
+    Handle(Geom_Surface) plan = new Geom_Plane(gp::XOY());
+    solide(150, kit::make_registered_body(
+                    BRepBuilderAPI_MakeEdge(new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 1)), plan, 0, 3).Edge()));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ecrit_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", ""), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string dit = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dit.find("P.SAT not written (a solid's body cannot be saved: "), std::string::npos) << dit;
+    EXPECT_NE(dit.find("the files saved before are kept"), std::string::npos) << dit;
+    EXPECT_TRUE(fichiers() == avant) << "every file as it was, and no other";
 }
 
 TEST_F(Stockage, CompactionDeletesTheBodiesOfDeletedSolidsOnly)

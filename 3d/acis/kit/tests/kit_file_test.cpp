@@ -5,7 +5,11 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -793,4 +798,200 @@ TEST_F(KitFile, AttributeValuesThatDoNotFitTheirClassAreRefused) {
     }
 }
 
+namespace touching {
+
+double precise_volume(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p, 1e-10);
+    return std::fabs(p.Mass());
+}
+
+// The vertices that belong to two lumps or more.
+int shared_vertices(const TopoDS_Shape& s) {
+    std::map<const void*, int> in;
+    for (TopExp_Explorer l(s, TopAbs_SOLID); l.More(); l.Next()) {
+        TopTools_IndexedMapOfShape m;
+        TopExp::MapShapes(l.Current(), TopAbs_VERTEX, m);
+        for (int i = 1; i <= m.Extent(); ++i) ++in[m(i).TShape().get()];
+    }
+    int n = 0;
+    for (const auto& [v, k] : in) n += k > 1;
+    return n;
+}
+
+int lumps_of(BODY* b) {
+    int n = 0;
+    for (LUMP* l = b->lump(); l; l = l->next()) ++n;
+    return n;
+}
+
+// A unit cube turned so that its corner at the origin points down, its diagonal upright.
+TopoDS_Shape corner_down() {
+    gp_Trsf turn;
+    const gp_Vec diagonal(1, 1, 1);
+    turn.SetRotation(gp_Ax1(gp::Origin(), gp_Dir(diagonal.Crossed(gp_Vec(0, 0, 1)))), std::acos(1 / std::sqrt(3.0)));
+    return BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(1, 1, 1).Shape(), turn, true).Shape();
+}
+
+}  // namespace touching
+
+// Unions of solids that touch, at a point, along a line or over part of a face, beside unions
+// of one lump and of lumps apart: each result is saved, read back and found as it was, its
+// lumps, faces, edges and vertices (those two lumps share shared again), volume and validity.
+TEST_F(KitFile, UnionsOfTouchingSolidsComeBackWhole) {
+    using namespace touching;
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> blank, tool;
+        int lumps;
+        bool touching;  // the lumps share a vertex
+    };
+    const gp_Pnt low(-3, -3, -2);
+    const std::vector<Case> cases = {
+        {"a ball on a box face at a point", [] { return BRepPrimAPI_MakeBox(10, 10, 5).Shape(); },
+         [] { return BRepPrimAPI_MakeSphere(gp_Pnt(5, 5, 7), 2).Shape(); }, 2, true},
+        {"two balls at a point", [] { return BRepPrimAPI_MakeSphere(3).Shape(); },
+         [] { return BRepPrimAPI_MakeSphere(gp_Pnt(3, 4, 0), 2).Shape(); }, 2, true},
+        {"a cylinder on a box face along a line", [] { return BRepPrimAPI_MakeBox(10, 10, 5).Shape(); },
+         [] { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 5, 6), gp::DX()), 1, 8).Shape(); }, 2, true},
+        {"a box on part of a box face", [] { return BRepPrimAPI_MakeBox(10, 10, 5).Shape(); },
+         [] { return BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 5), 3, 4, 3).Shape(); }, 1, false},
+        {"a corner on a face", [=] { return BRepPrimAPI_MakeBox(low, 6, 6, 2).Shape(); }, corner_down, 2, true},
+        {"a cone's tip on a face", [=] { return BRepPrimAPI_MakeBox(low, 6, 6, 2).Shape(); },
+         [] { return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, 2), -gp::DZ()), 1, 0, 2).Shape(); }, 2, true},
+        {"two boxes that overlap", [] { return BRepPrimAPI_MakeBox(10, 10, 5).Shape(); },
+         [] { return BRepPrimAPI_MakeBox(gp_Pnt(5, 5, 2), 10, 10, 5).Shape(); }, 1, false},
+        {"a ball through a box", [] { return BRepPrimAPI_MakeBox(10, 10, 5).Shape(); },
+         [] { return BRepPrimAPI_MakeSphere(gp_Pnt(5, 5, 5), 3).Shape(); }, 1, false},
+        {"two boxes apart", [] { return BRepPrimAPI_MakeBox(10, 10, 5).Shape(); },
+         [] { return BRepPrimAPI_MakeBox(gp_Pnt(20, 0, 0), 2, 2, 2).Shape(); }, 2, false},
+    };
+    const transf motion = rotate_transf(0.9, vector(0.3, -0.5, 0.8)) * translate_transf(vector(17, -31, 8));
+    for (const Case& c : cases)
+        for (bool moved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (moved ? ", moved" : ""));
+            BODY* blank = kit::make_registered_body(c.blank());
+            BODY* tool = kit::make_registered_body(c.tool());
+            if (moved) {
+                ASSERT_TRUE(done(api_apply_transf(blank, motion)));
+                ASSERT_TRUE(done(api_apply_transf(tool, motion)));
+            }
+            ASSERT_TRUE(done(api_boolean(tool, blank, UNION)));
+            const TopoDS_Shape& a = kit::shape_of(blank);
+            EXPECT_EQ(lumps_of(blank), c.lumps);
+            EXPECT_EQ(shared_vertices(a) > 0, c.touching);
+            ASSERT_TRUE(BRepCheck_Analyzer(a).IsValid());
+            outcome saved;
+            const std::string text = save_text({blank}, &saved);
+            ASSERT_TRUE(done(saved));
+            ENTITY_LIST back;
+            ASSERT_TRUE(done(restore_text(text, back)));
+            ASSERT_EQ(back.count(), 1);
+            BODY* copy = static_cast<BODY*>(back[0]);
+            const TopoDS_Shape& b = kit::shape_of(copy);
+            EXPECT_EQ(lumps_of(copy), lumps_of(blank));
+            EXPECT_TRUE(counts_of(a) == counts_of(b));
+            EXPECT_EQ(shared_vertices(b), shared_vertices(a));
+            EXPECT_TRUE(BRepCheck_Analyzer(b).IsValid());
+            const double va = precise_volume(a), vb = precise_volume(b);
+            EXPECT_NEAR(vb, va, 1e-9 * va);
+            EXPECT_EQ(fingerprint(copy), fingerprint(blank));
+            EXPECT_EQ(save_text({copy}), text);
+            api_delent(copy);
+            api_delent(blank);
+        }
+}
+
+// A body whose file would not read back is refused before a byte is written, and the body is
+// left as it was; the same body made sound beside it saves and reads back. Lone vertices and
+// edges inside or outside a face or a solid are sound; the forward or reversed way they are not.
+TEST_F(KitFile, ABodyThatWouldNotReadBackIsNotSaved) {
+    Handle(Geom_Surface) plane = new Geom_Plane(gp::XOY());
+    auto on_plane = [&](bool with_curve) {
+        TopoDS_Edge e = BRepBuilderAPI_MakeEdge(new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 1)), plane, 0, 3).Edge();
+        if (with_curve) BRepLib::BuildCurve3d(e);
+        return TopoDS_Shape(e);
+    };
+    // A face of a box holding a lone vertex of its own, the way given.
+    auto with_vertex = [](TopAbs_Orientation o) {
+        TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 5).Shape();
+        TopExp_Explorer x(box, TopAbs_FACE);
+        TopoDS_Face f = TopoDS::Face(x.Current());
+        BRepAdaptor_Surface s(f);
+        const gp_Pnt mid = s.Value(0.5 * (s.FirstUParameter() + s.LastUParameter()),
+                                   0.5 * (s.FirstVParameter() + s.LastVParameter()));
+        BRep_Builder b;
+        TopoDS_Vertex v;
+        b.MakeVertex(v, mid, 1e-7);
+        f.Free(Standard_True);
+        b.Add(f, v.Oriented(o));
+        return box;
+    };
+    // A box's solid holding a lone vertex or edge of its own, the way given.
+    auto in_solid = [](bool edge, TopAbs_Orientation o) {
+        TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 5).Shape();
+        TopExp_Explorer x(box, TopAbs_SOLID);
+        TopoDS_Shape solid = x.Current();
+        BRep_Builder b;
+        TopoDS_Vertex v;
+        b.MakeVertex(v, gp_Pnt(5, 5, 2), 1e-7);
+        solid.Free(Standard_True);
+        if (edge) b.Add(solid, BRepBuilderAPI_MakeEdge(gp_Pnt(2, 2, 2), gp_Pnt(8, 8, 3)).Edge().Oriented(o));
+        else b.Add(solid, v.Oriented(o));
+        return box;
+    };
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"a lone vertex inside a solid", [&] { return in_solid(false, TopAbs_INTERNAL); }, true},
+        {"a lone edge inside a solid", [&] { return in_solid(true, TopAbs_INTERNAL); }, true},
+        {"a lone edge in a solid the reversed way", [&] { return in_solid(true, TopAbs_REVERSED); }, false},
+        {"an edge with its curve on a plane only", [&] { return on_plane(false); }, false},
+        {"the edge with its curve in space too", [&] { return on_plane(true); }, true},
+        {"a lone vertex in a face the forward way", [&] { return with_vertex(TopAbs_FORWARD); }, false},
+        {"a lone vertex inside a face", [&] { return with_vertex(TopAbs_INTERNAL); }, true},
+        {"a lone vertex outside a face", [&] { return with_vertex(TopAbs_EXTERNAL); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* body = kit::make_registered_body(c.make());
+        const std::vector<double> print = fingerprint(body);
+        const TopoDS_Shape shape = kit::shape_of(body);
+        const kit_counts before = kit_live_counts();
+        outcome o;
+        const std::string text = save_text({body}, &o);
+        EXPECT_TRUE(kit_live_counts() == before);
+        EXPECT_EQ(fingerprint(body), print);
+        EXPECT_TRUE(kit::shape_of(body).IsEqual(shape));
+        if (!c.saved) {
+            EXPECT_EQ(o.error_number(), KIT_UNREADABLE_BODY);
+            EXPECT_NE(std::string(find_err_mess(o.error_number())).find("api_save_entity_list: "), std::string::npos)
+                << find_err_mess(o.error_number());
+            // Nothing reached the stream.
+            char* buf = nullptr;
+            std::size_t size = 0;
+            FILE* f = open_memstream(&buf, &size);
+            ENTITY_LIST list;
+            list.add(body);
+            EXPECT_EQ(api_save_entity_list(f, 1, list).error_number(), KIT_UNREADABLE_BODY);
+            std::fclose(f);
+            EXPECT_EQ(size, 0u);
+            std::free(buf);
+        } else {
+            ASSERT_TRUE(done(o));
+            ENTITY_LIST back;
+            ASSERT_TRUE(done(restore_text(text, back)));
+            ASSERT_EQ(back.count(), 1);
+            EXPECT_TRUE(counts_of(kit::shape_of(back[0])) == counts_of(shape));
+            EXPECT_EQ(save_text({static_cast<BODY*>(back[0])}), text);
+            api_delent(back[0]);
+        }
+        api_delent(body);
+    }
+}
+
 }  // namespace
+
