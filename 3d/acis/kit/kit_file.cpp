@@ -1675,6 +1675,21 @@ Buffers& buffers() {
     return b;
 }
 
+// `all` cut into lines; false when its last line has no end, unless `partial` keeps that line.
+bool cut_lines(std::string_view all, std::vector<std::string_view>& lines, bool partial) {
+    lines.clear();
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string_view::npos) {
+            if (!partial) return false;
+            end = all.size();
+        }
+        lines.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return true;
+}
+
 std::string unreadable(const std::string& text);
 
 }  // namespace
@@ -1759,12 +1774,7 @@ int build(const std::vector<std::string_view>& lines, Fields& fields, Built& out
 // Empty when the text written reads back, else what the reader finds wrong in it.
 std::string unreadable(const std::string& text) {
     std::vector<std::string_view> lines;
-    std::string_view all(text);
-    for (std::size_t at = 0; at < all.size();) {
-        std::size_t end = all.find('\n', at);
-        lines.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
+    if (!cut_lines(text, lines, false)) return "the last line has no end";
     Buffers& buf = buffers();
     Built built(buf.reader);
     std::string why;
@@ -1833,16 +1843,7 @@ outcome read_lines(FILE* file, std::vector<std::string_view>& lines, bool partia
             return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an unknown version");
         return kit::fail(KIT_FOREIGN_FILE, "api_restore_entity_list");
     }
-    lines.clear();
-    for (std::size_t at = 0; at < all.size();) {
-        std::size_t end = all.find('\n', at);
-        if (end == std::string_view::npos) {
-            if (!partial) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the last line has no end");
-            end = all.size();
-        }
-        lines.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
+    if (!cut_lines(all, lines, partial)) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the last line has no end");
     return outcome(0);
 }
 
