@@ -68,6 +68,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1105,6 +1106,8 @@ struct FaceReach {
     gp_XYZ origin, axis;
     double radius = 0, ring = 0, along_axis = 0, widening = 0, v0 = 0, v1 = 0, tolerance = 0;
     std::vector<gp_XYZ> points;  // a plane's corners or a spline's poles
+    gp_XYZ normal;               // a plane's, outwards as the face is turned
+    double level = 0;            // normal.x on the plane
     bool flat = false;           // a face that may lie flat on another: a plane, a spline, a huge ball
 
     double along(const gp_XYZ& d) const {
@@ -1146,6 +1149,9 @@ bool reaches_of(const TopoDS_Shape& shape, std::vector<FaceReach>& out) {
             for (double u : {u0, u1})
                 for (double v : {v0, v1}) r.points.push_back(ElSLib::Value(u, v, p).XYZ());
             r.axis = p.Axis().Direction().XYZ();
+            r.normal = p.Position().XDirection().XYZ().Crossed(p.Position().YDirection().XYZ());
+            if (face.Orientation() == TopAbs_REVERSED) r.normal.Reverse();
+            r.level = r.normal.Dot(p.Location().XYZ());
             r.flat = true;
             break;
         }
@@ -1271,19 +1277,13 @@ bool parted_by_plane(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_S
             if (n.Dot(d) > 1 - 1e-12) return;
         normals.push_back(d);
     };
-    for (const auto& [other, sign] : {std::pair{&box_b, 1.0}, std::pair{&box_a, -1.0}}) {
-        for (TopExp_Explorer f(sign > 0 ? a : b, TopAbs_FACE); f.More(); f.Next()) {
-            const TopoDS_Face& face = TopoDS::Face(f.Current());
-            const BRepAdaptor_Surface s(face, Standard_False);
-            if (s.GetType() != GeomAbs_Plane) continue;
-            const gp_Pln p = s.Plane();
-            gp_XYZ n = p.Position().XDirection().XYZ().Crossed(p.Position().YDirection().XYZ());
-            if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+    for (const auto& [faces, other, sign] : {std::tuple{&fa, &box_b, 1.0}, std::tuple{&fb, &box_a, -1.0}}) {
+        for (const FaceReach& f : *faces) {
+            if (f.type != GeomAbs_Plane) continue;
             double lo, hi;
-            span(*other, n, lo, hi);
-            const double level = n.Dot(p.Location().XYZ());
-            if (level < lo - slab || level > hi + slab) continue;
-            add(sign * n);
+            span(*other, f.normal, lo, hi);
+            if (f.level < lo - slab || f.level > hi + slab) continue;
+            add(sign * f.normal);
         }
     }
     for (const FaceReach& x : fa)
