@@ -548,11 +548,15 @@ inline __attribute__((always_inline)) void ray_of(const Camera& c, double px, do
     *tfar = c.parallel ? float(c.far_depth - c.near_depth) : float(c.far_depth);
 }
 
-// Rays of the image in progress (and of the last one), summed over the threads row by row.
+// Rays of the image in progress (and of the last one), summed over the threads band by band.
+// On a cache line of its own: the bands' sums do not evict what the casts read.
 std::atomic<int64_t>& rays_of_image()
 {
-    static std::atomic<int64_t> n{0};
-    return n;
+    struct alignas(64) Line {
+        std::atomic<int64_t> n{0};
+    };
+    static Line l;
+    return l.n;
 }
 
 struct Job {
@@ -1191,6 +1195,12 @@ void plain_band(const Job& job, int32_t y0, int32_t rows, uint8_t* out)
         return l;
     }();
     const uint8_t* bg = job.background->data() + 3 * size_t(y0) * size_t(w);
+    // The band is drawn in the thread's own room, then copied whole: the image's lines, last
+    // held by other threads, are then taken in one stream instead of under every tile's stores.
+    thread_local std::vector<uint8_t> room;
+    const size_t bytes = 3 * size_t(w) * size_t(rows);
+    room.resize(bytes);
+    uint8_t* const drawn = room.data();
     Tile tile(*job.camera);
     for (int32_t x0 = 0; x0 < w; x0 += tile_side) {
         const int cols = int(std::min(w - x0, int32_t(tile_side)));
@@ -1199,7 +1209,7 @@ void plain_band(const Job& job, int32_t y0, int32_t rows, uint8_t* out)
             for (int x = 0; x < cols; x++) {
                 const int i = tile_side * int(y) + x;
                 const size_t at = 3 * (size_t(y) * size_t(w) + size_t(x0 + x));
-                uint8_t* o = out + at;
+                uint8_t* o = drawn + at;
                 const uint8_t* l = tile.hit(i) ? &levels[3 * size_t(look_of[tile.rh.hit.primID[i]])] : nullptr;
                 if (l)
                     o[0] = l[0], o[1] = l[1], o[2] = l[2];
@@ -1207,6 +1217,7 @@ void plain_band(const Job& job, int32_t y0, int32_t rows, uint8_t* out)
                     o[0] = level_of[bg[at]], o[1] = level_of[bg[at + 1]], o[2] = level_of[bg[at + 2]];
             }
     }
+    std::memcpy(out, drawn, bytes);
 }
 
 // Worker threads kept between images, more started when an image asks for more: an image
