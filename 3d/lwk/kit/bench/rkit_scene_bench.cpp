@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -46,6 +47,13 @@ double peak_mb()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024;
+}
+// The CPU time of the process, all its threads, in ms.
+double cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 const double pi = std::acos(-1.0);
 const double eye[3] = {0.5, -0.6, 0.9}, target[3] = {0.5, 0.45, 0}, up[3] = {0, 0, 1};
@@ -420,18 +428,23 @@ void Alternate(benchmark::State& s)
     auto ms = [](clock::time_point a, clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    std::vector<double> kit_ms, embree_ms, ratio;
+    std::vector<double> kit_ms, embree_ms, ratio, kit_cpu, embree_cpu, cpu_ratio;
     for (auto _ : s) {
+        const double ca = cpu_ms();
         const clock::time_point a = clock::now();
         if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) {
             s.SkipWithError("the kit did not render");
             return;
         }
         const clock::time_point b = clock::now();
+        const double cb = cpu_ms();
         c.cast(cast, cast_threads);
         const clock::time_point e = clock::now();
+        const double ce = cpu_ms();
         kit_ms.push_back(ms(a, b)), embree_ms.push_back(ms(b, e));
         ratio.push_back(kit_ms.back() / embree_ms.back());
+        kit_cpu.push_back(cb - ca), embree_cpu.push_back(ce - cb);
+        cpu_ratio.push_back(kit_cpu.back() / embree_cpu.back());
     }
     const double m = kit.mismatch(hits);
     s.counters["mismatch"] = m;
@@ -442,6 +455,9 @@ void Alternate(benchmark::State& s)
     s.counters["kit_ms"] = median(kit_ms);
     s.counters["embree_ms"] = median(embree_ms);
     s.counters["ratio"] = median(ratio);
+    s.counters["kit_cpu_ms"] = median(kit_cpu);
+    s.counters["embree_cpu_ms"] = median(embree_cpu);
+    s.counters["cpu_ratio"] = median(cpu_ratio);
     s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
 }
 
