@@ -1473,8 +1473,10 @@ LiStatus LiExecute(int32_t code)
             return &image[3 * size_t(w) * size_t(y)];
         });
     } else {
-        // Workers cast the bands in order, ahead of the driver; the command thread waits for
-        // each band whose rows it sends. A stopped image stops the workers at their next band.
+        // Workers cast the bands in order, ahead of the driver; the command thread sends the
+        // rows of each band done, and while the band it needs is not, casts the next band itself
+        // (but none of the last ones, so that it is free to send their rows as they come). A
+        // stopped image stops the workers at their next band.
         const int32_t bands = (h + tile_side - 1) / tile_side;
         std::unique_ptr<std::atomic<uint8_t>[]> done(new std::atomic<uint8_t>[size_t(bands)]());
         std::atomic<int32_t> next{0};
@@ -1487,13 +1489,19 @@ LiStatus LiExecute(int32_t code)
             }
         };
         const std::function<void()> task = work;
-        const int32_t n = std::min(threads, bands);
+        const int32_t n = std::min(threads - 1, bands);
         const bool kept = workers().start(n, task);
         std::vector<std::thread> own;
         for (int32_t t = 0; !kept && t < n; t++)
             own.emplace_back(work);
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
-            done[size_t(y / tile_side)].wait(0, std::memory_order_acquire);
+            const int32_t b = y / tile_side;
+            while (!done[size_t(b)].load(std::memory_order_acquire))
+                if (const int32_t mine = next.load() < bands - n ? next++ : bands; mine < bands) {
+                    band(mine);
+                    done[size_t(mine)].store(1, std::memory_order_release);
+                } else
+                    done[size_t(b)].wait(0, std::memory_order_acquire);
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
         stop = true;
