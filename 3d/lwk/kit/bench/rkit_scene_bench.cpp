@@ -407,8 +407,9 @@ double median(std::vector<double> v)
 
 // The kit's image and the caster's rays in alternating rounds on the same triangles and the same
 // number of threads, so that both meet the same load of the machine: each iteration one image of
-// each. Counters: the medians of the rounds' times (kit_ms, embree_ms) and of their ratios.
-// Arguments as Layer's.
+// each. Counters: the medians of the rounds' wall times (kit_ms, embree_ms) and of their ratios
+// (ratio), and of the process's CPU time over all its threads (kit_cpu_ms, embree_cpu_ms,
+// cpu_ratio). Arguments as Layer's.
 void Alternate(benchmark::State& s)
 {
     field(s.range(0));
