@@ -910,8 +910,9 @@ TEST_F(Scene, OneSidedPolygonsAreNotSeenFromBehind)
 
 // Every pixel's hit against Embree's own caster on the same random triangles and rays, each
 // cast alone from the view's definition: in images of sides that are and are not multiples of
-// the rays' tiles, in both kinds of view, on one thread and on three. The lit and sampled codes
-// give the same image on any number of threads.
+// the rays' tiles, in both kinds of view, on one thread, on two (one worker beside the thread
+// that sends the rows) and on three, one ray a pixel each time. The lit and sampled codes give
+// the same image on any number of threads.
 TEST_F(Scene, EveryHitIsEmbreesHit)
 {
     std::mt19937 g(5);
@@ -994,10 +995,11 @@ TEST_F(Scene, EveryHitIsEmbreesHit)
                     rtcIntersect1(sc, &ctx, &rh);
                     want[size_t(y) * size_t(w) + size_t(x)] = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
                 }
-            for (int32_t n : {1, 3}) {
+            for (int32_t n : {1, 2, 3}) {
                 threads(n);
                 ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
                 ASSERT_EQ(rows_.rgb.size(), 3 * want.size());
+                EXPECT_EQ(rkit_rays_cast(), int64_t(w) * h) << w << " x " << h << " threads " << n;
                 int differ = 0;
                 for (int y = 0; y < h; y++)
                     for (int x = 0; x < w; x++)
