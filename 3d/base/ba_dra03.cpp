@@ -1045,6 +1045,9 @@ struct Vus {
 struct Index {
     std::vector<Borne> bornes;
     std::map<int, int> plans;  // boxes per work plane
+    // The count of plans last changed, while it stays in plans: boxes follow each other by plane.
+    int* compte_du_plan = nullptr;
+    int plan_du_compte = 0;
     // Snapshot.
     bool fige = false;
     int nfige = 0;
@@ -1093,10 +1096,15 @@ void compte_plan(Index& x, const Borne& b, int sens)
 {
     if (b.sorte != ENCADRE)
         return;
-    int& n = x.plans[b.plan];
-    n += sens;
-    if (n == 0)
+    if (!x.compte_du_plan || x.plan_du_compte != b.plan) {
+        x.compte_du_plan = &x.plans[b.plan];
+        x.plan_du_compte = b.plan;
+    }
+    *x.compte_du_plan += sens;
+    if (*x.compte_du_plan == 0) {
         x.plans.erase(b.plan);
+        x.compte_du_plan = nullptr;
+    }
 }
 
 void pose(Index& x, int ind, const Borne& b)
@@ -1171,7 +1179,7 @@ Borne notee(Index& x, int ind, Borne b)
             x.lignes.erase(ind);
             b.sorte = PARTOUT;
         }
-    } else {
+    } else if (!x.lignes.empty()) {
         x.lignes.erase(ind);
     }
     return b;
@@ -1198,6 +1206,7 @@ void borne_les_notes(Index& x)
         for (size_t k = n * t / fils, fin = n * (t + 1) / fils; k < fin; k++)
             bornes[k] = borne_de(notes[k]);
     });
+    x.attente.reserve(x.attente.size() + n);
     for (size_t k = 0; k < n; k++)
         pose(x, notes[k], notee(x, notes[k], bornes[k]));
 }
