@@ -197,6 +197,44 @@ Borne borne_de(int ind)
     b.sorte = ENCADRE;
     return b;
 }
+// How many threads for n shares of work: at most one a share, and eight.
+unsigned fils_pour(size_t n)
+{
+    return unsigned(std::clamp<size_t>(std::min<size_t>(n, std::thread::hardware_concurrency()), 1, 8));
+}
+// f(t) for each t below fils, on as many threads (the caller's among them); a thread that
+// cannot be had leaves its share to the caller. What a thread throws is thrown again here.
+template <class F> void en_parallele(unsigned fils, F&& f)
+{
+    std::vector<std::thread> aides;
+    std::vector<std::exception_ptr> erreurs(fils);
+    unsigned t = 1;
+    for (; t < fils; t++) {
+        try {
+            aides.emplace_back([&f, &erreurs, t] {
+                try {
+                    f(t);
+                } catch (...) {
+                    erreurs[t] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    try {
+        f(0);
+        for (; t < fils; t++)
+            f(t);
+    } catch (...) {
+        erreurs[0] = std::current_exception();
+    }
+    for (std::thread& a : aides)
+        a.join();
+    for (const std::exception_ptr& e : erreurs)
+        if (e)
+            std::rethrow_exception(e);
+}
 
 struct Boite {
     float x0, y0, x1, y1;
@@ -753,44 +791,6 @@ private:
             }
         }
     }
-    // How many threads for n shares of work: at most one a share, and eight.
-    static unsigned fils_pour(size_t n)
-    {
-        return unsigned(std::clamp<size_t>(std::min<size_t>(n, std::thread::hardware_concurrency()), 1, 8));
-    }
-    // f(t) for each t below fils, on as many threads (the caller's among them); a thread that
-    // cannot be had leaves its share to the caller. What a thread throws is thrown again here.
-    template <class F> static void en_parallele(unsigned fils, F&& f)
-    {
-        std::vector<std::thread> aides;
-        std::vector<std::exception_ptr> erreurs(fils);
-        unsigned t = 1;
-        for (; t < fils; t++) {
-            try {
-                aides.emplace_back([&f, &erreurs, t] {
-                    try {
-                        f(t);
-                    } catch (...) {
-                        erreurs[t] = std::current_exception();
-                    }
-                });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        try {
-            f(0);
-            for (; t < fils; t++)
-                f(t);
-        } catch (...) {
-            erreurs[0] = std::current_exception();
-        }
-        for (std::thread& a : aides)
-            a.join();
-        for (const std::exception_ptr& e : erreurs)
-            if (e)
-                std::rethrow_exception(e);
-    }
     // Node k gets the entries src[debut, debut + m), in ascending element order: all of them as a
     // leaf when they are few, else those that fit none of its children, the others going down to
     // the child each fits (its children are not made yet). dst is as long as src, for the entries
@@ -1045,6 +1045,9 @@ struct Vus {
 struct Index {
     std::vector<Borne> bornes;
     std::map<int, int> plans;  // boxes per work plane
+    // The count of plans last changed, while it stays in plans: boxes follow each other by plane.
+    int* compte_du_plan = nullptr;
+    int plan_du_compte = 0;
     // Snapshot.
     bool fige = false;
     int nfige = 0;
@@ -1054,6 +1057,9 @@ struct Index {
     // its end.
     int lot = 0;
     std::vector<int> attente;
+    // Within a run, the elements refreshed whose boxes are not taken yet, in the order noted:
+    // taken all at once before the index serves or changes otherwise.
+    std::vector<int> a_borner;
     // The packed tree of the snapshot's boxes, made once enough picks went through the quadtree
     // since the snapshot, and tried instead of it.
     bool arbres_faits = false;
@@ -1090,10 +1096,15 @@ void compte_plan(Index& x, const Borne& b, int sens)
 {
     if (b.sorte != ENCADRE)
         return;
-    int& n = x.plans[b.plan];
-    n += sens;
-    if (n == 0)
+    if (!x.compte_du_plan || x.plan_du_compte != b.plan) {
+        x.compte_du_plan = &x.plans[b.plan];
+        x.plan_du_compte = b.plan;
+    }
+    *x.compte_du_plan += sens;
+    if (*x.compte_du_plan == 0) {
         x.plans.erase(b.plan);
+        x.compte_du_plan = nullptr;
+    }
 }
 
 void pose(Index& x, int ind, const Borne& b)
@@ -1154,10 +1165,9 @@ void vide_attente(Index& x)
     x.attente.shrink_to_fit();
 }
 
-// Element ind's box from its geometry; an infinite line's two points go aside in lignes.
-Borne notee(Index& x, int ind)
+// Element ind's box b from its geometry; an infinite line's two points go aside in lignes.
+Borne notee(Index& x, int ind, Borne b)
 {
-    Borne b = borne_de(ind);
     if (b.sorte == LIGNE) {
         double* f = nullptr;
         int32_t nb = 0;
@@ -1169,10 +1179,45 @@ Borne notee(Index& x, int ind)
             x.lignes.erase(ind);
             b.sorte = PARTOUT;
         }
-    } else {
+    } else if (!x.lignes.empty()) {
         x.lignes.erase(ind);
     }
     return b;
+}
+
+Borne notee(Index& x, int ind) { return notee(x, ind, borne_de(ind)); }
+
+// Elements from which the boxes of a run are taken on several threads.
+constexpr size_t BORNES_EN_PARALLELE = 16384;
+
+// The boxes of the elements noted in the run, from their geometry now, put in the index in the
+// order noted, as each refresh would have put its own.
+void borne_les_notes(Index& x)
+{
+    if (x.a_borner.empty())
+        return;
+    std::vector<int> notes;
+    notes.swap(x.a_borner);
+    const size_t n = notes.size();
+    // Each written before it is read: left unset.
+    auto bornes = std::make_unique_for_overwrite<Borne[]>(n);
+    const unsigned fils = n >= BORNES_EN_PARALLELE ? fils_pour(n / 4096) : 1;
+    en_parallele(fils, [&](unsigned t) {
+        for (size_t k = n * t / fils, fin = n * (t + 1) / fils; k < fin; k++)
+            bornes[k] = borne_de(notes[k]);
+    });
+    x.attente.reserve(x.attente.size() + n);
+    for (size_t k = 0; k < n; k++)
+        pose(x, notes[k], notee(x, notes[k], bornes[k]));
+}
+
+// The index of the current database with every box noted in it.
+Index* a_jour(bool cree)
+{
+    Index* x = courant(cree);
+    if (x)
+        borne_les_notes(*x);
+    return x;
 }
 
 // The snapshot of elements 0 to n - 1. The elements never seen (there before the index, or
@@ -1414,12 +1459,15 @@ void note_pick_dra(int ind)
     if (ind < 0)
         return;
     Index& x = *courant(true);
-    pose(x, ind, notee(x, ind));
+    if (x.lot > 0)
+        x.a_borner.push_back(ind);
+    else
+        pose(x, ind, notee(x, ind));
 }
 
 void oublie_pick_dra(int ind)
 {
-    if (Index* x = courant(false)) {
+    if (Index* x = a_jour(false)) {
         x->lignes.erase(ind);
         pose(*x, ind, OUBLIE);
     }
@@ -1452,7 +1500,7 @@ void debut_lot_pick_dra(int dernier)
 
 void fin_lot_pick_dra(void)
 {
-    Index* x = courant(false);
+    Index* x = a_jour(false);
     if (x && x->lot > 0 && --x->lot == 0)
         vide_attente(*x);
 }
@@ -1461,7 +1509,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
 {
     *liste = nullptr;
     *nb = 0;
-    Index* px = courant(false);
+    Index* px = a_jour(false);
     if (!px || !addra_gen[indpiece_bdd] || fen < 0 || fen >= NB_FEN || !(d >= 0) || !std::isfinite(d) ||
         !std::isfinite(xc) || !std::isfinite(yc))
         return 0;
@@ -1632,7 +1680,7 @@ int candidats_points_pick_dra(const int** liste, int* nb)
 {
     *liste = nullptr;
     *nb = 0;
-    Index* x = courant(false);
+    Index* x = a_jour(false);
     if (!x)
         return 0;
     *liste = x->points.data();

@@ -10,6 +10,7 @@
 #include "io_dev.h"
 #include "x11_ini.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -442,6 +443,75 @@ TEST_F(Display, MarksInTheWindowsThatShowThem)
     EXPECT_GT(marque(n_), 0);
     EXPECT_EQ(marque(m), 0);
     close_fenetre(m);
+}
+
+// Within a run of refreshes the pick boxes are taken at its end, from the geometry then, in the
+// order the elements were refreshed: the answers are those of the same elements noted one by one
+// outside a run (an element refreshed twice, one forgotten in the run, a pick in the middle of it
+// that finds what the run refreshed so far), and an element moved after its refresh is found
+// where it lies at the run's end, not where it lay.
+TEST_F(Display, ARunOfRefreshesTakesTheBoxesOfTheGeometryAtItsEnd)
+{
+    put_rap_search(4);
+    const double dmini = get_rap_search() / get_xutsys(n_);
+    std::vector<int> e;
+    for (int k = 0; k < 30; k++)
+        e.push_back(element(k % 3 ? 2 : 1, {10.0 + 12 * k, 20, 0, 14.0 + 12 * k, 30, 0}));
+    e.push_back(element(3, {150, 150, 0, 150, 150, 0, 130, 150, 0}));
+    auto candidats = [&](double x, double y) {
+        const int* c = nullptr;
+        int nc = 0;
+        EXPECT_EQ(candidats_pick_dra(n_, 1, x, y, dmini, &c, &nc), 1);
+        return std::vector<int>(c, c + nc);
+    };
+    std::vector<std::pair<double, double>> curseurs;
+    std::mt19937 g(23);
+    std::uniform_real_distribution<double> x(0, 400), y(0, 300);
+    for (int k = 0; k < 40; k++)
+        curseurs.emplace_back(x(g), y(g));
+    for (int k = 0; k < 30; k++)
+        curseurs.emplace_back(10.0 + 12 * k, 20);
+    // The run, then the same notes one by one outside a run into an index made again.
+    auto refreshes = [&](bool lot, std::vector<int>* milieu) {
+        libere_pick_dra();
+        if (lot)
+            debut_lot_pick_dra(dernier_elt());
+        for (size_t k = 0; k < 12; k++)
+            note_pick_dra(e[k]);
+        *milieu = candidats(22, 25);
+        for (size_t k = 12; k < e.size(); k++)
+            note_pick_dra(e[k]);
+        note_pick_dra(e[5]);
+        oublie_pick_dra(e[8]);
+        note_pick_dra(e[4]);
+        if (lot)
+            fin_lot_pick_dra();
+        std::vector<std::vector<int>> r;
+        for (const auto& [px, py] : curseurs)
+            r.push_back(candidats(px, py));
+        return r;
+    };
+    std::vector<int> milieu_lot, milieu_seul;
+    const auto lot = refreshes(true, &milieu_lot), seul = refreshes(false, &milieu_seul);
+    EXPECT_EQ(milieu_lot, milieu_seul);
+    EXPECT_TRUE(std::binary_search(milieu_lot.begin(), milieu_lot.end(), e[1]));
+    size_t non_vides = 0;
+    for (size_t k = 0; k < curseurs.size(); k++) {
+        EXPECT_EQ(lot[k], seul[k]) << "pick " << k << " at " << curseurs[k].first << ", " << curseurs[k].second;
+        non_vides += !lot[k].empty();
+    }
+    EXPECT_GT(non_vides, 25u);
+    // Moved after its refresh, before the run ends.
+    libere_pick_dra();
+    debut_lot_pick_dra(dernier_elt());
+    for (int n : e)
+        note_pick_dra(n);
+    const double ailleurs[6] = {300, 250, 0, 304, 260, 0};
+    ASSERT_EQ(e_tabfca(3, 2, ailleurs, e[10]), 1);
+    fin_lot_pick_dra();
+    const auto la = candidats(302, 255), avant = candidats(10.0 + 12 * 10, 20);
+    EXPECT_TRUE(std::binary_search(la.begin(), la.end(), e[10]));
+    EXPECT_FALSE(std::binary_search(avant.begin(), avant.end(), e[10]));
 }
 
 }  // namespace
