@@ -41,6 +41,7 @@
 #include <GeomConvert.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -819,6 +820,27 @@ namespace {
 
 gp_Pnt point_of(const double p[3]) { return gp_Pnt(p[0], p[1], p[2]); }
 
+// Two paths of the same range, the same curve or on B-splines of the same poles, knots and
+// weights.
+bool same_path(const kit::PairSpine& a, const kit::PairSpine& b) {
+    if (a.first != b.first || a.last != b.last) return false;
+    if (a.curve == b.curve) return true;
+    auto basis = [](Handle(Geom_Curve) c) {
+        while (auto t = Handle(Geom_TrimmedCurve)::DownCast(c)) c = t->BasisCurve();
+        return Handle(Geom_BSplineCurve)::DownCast(c);
+    };
+    const Handle(Geom_BSplineCurve) p = basis(a.curve), q = basis(b.curve);
+    if (p.IsNull() || q.IsNull()) return false;
+    if (p->Degree() != q->Degree() || p->NbPoles() != q->NbPoles() || p->NbKnots() != q->NbKnots() ||
+        p->IsPeriodic() != q->IsPeriodic() || p->IsRational() != q->IsRational())
+        return false;
+    for (int i = 1; i <= p->NbPoles(); ++i)
+        if (p->Pole(i).Distance(q->Pole(i)) != 0 || p->Weight(i) != q->Weight(i)) return false;
+    for (int i = 1; i <= p->NbKnots(); ++i)
+        if (p->Knot(i) != q->Knot(i) || p->Multiplicity(i) != q->Multiplicity(i)) return false;
+    return true;
+}
+
 // Makes the body's pending pair rounds one after the other, each entity found again where its
 // ball touched it; the body takes the last shape only when every one was made.
 outcome fix_pairs(const char* name, BODY* body, const std::vector<BLEND_MARK*>& pairs) {
@@ -841,8 +863,15 @@ outcome fix_pairs(const char* name, BODY* body, const std::vector<BLEND_MARK*>& 
             return kit::fail(err, name);
         TopoDS_Shape next;
         Handle(BRepTools_History) step;
-        if (int err = kit::pair_round_shape(shape, e[0], e[1], convexity, m->a, spine, next, step))
-            return kit::fail(err, name);
+        if (int err = kit::pair_round_shape(shape, e[0], e[1], convexity, m->a, spine, next, step)) {
+            // The kernel's Booleans along the contacts answer differently to paths a hair apart:
+            // the round tried again on the path found by the kernel's meetings alone, where it
+            // is another.
+            kit::PairSpine met;
+            if (kit::pair_spine(shape, e[0], e[1], convexity, point_of(m->start), m->a, met, false) ||
+                same_path(met, spine) || kit::pair_round_shape(shape, e[0], e[1], convexity, m->a, met, next, step))
+                return kit::fail(err, name);
+        }
         if (history.IsNull()) history = step;
         else history->Merge(step);
         shape = next;

@@ -68,6 +68,7 @@
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <GeomProjLib.hxx>
 #include <gp_Lin2d.hxx>
+#include <gp_Pnt2d.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib.hxx>
@@ -465,8 +466,10 @@ void range_of(const Handle(Geom_Curve)& c, const Body& body, double& t0, double&
 
 // The ball's centres at an edge's parameter: where the circle of the radius about the edge in
 // its normal plane meets the other entity's locus or, about another edge of any curve, lies at
-// the radius from it.
-std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, double r, double s) {
+// the radius from it; where the kernel's meeting with the locus found them, with their
+// parameters there.
+std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, double r, double s,
+                               std::vector<gp_Pnt2d>* on_locus = nullptr) {
     std::vector<gp_Pnt> out;
     gp_Pnt p;
     gp_Vec d;
@@ -494,7 +497,14 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
         Handle(Geom_Circle) ring = new Geom_Circle(frame, r);
         GeomAPI_IntCS cross(ring, other.locus);
         if (!cross.IsDone()) return out;
-        for (int i = 1; i <= cross.NbPoints(); ++i) out.push_back(cross.Point(i));
+        for (int i = 1; i <= cross.NbPoints(); ++i) {
+            out.push_back(cross.Point(i));
+            if (on_locus) {
+                double u = 0, v = 0, w = 0;
+                cross.Parameters(i, u, v, w);
+                on_locus->emplace_back(u, v);
+            }
+        }
         return out;
     } else
         off = [&](double a) {
@@ -519,6 +529,57 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
         f0 = f1;
     }
     return out;
+}
+
+// The crossing of the ring of the radius about the edge's point at s, in its normal plane, with
+// the other entity's locus, by Newton's steps from a point near it on the ring and its parameters
+// on the locus: the crossing and its parameters there; false where the steps do not settle or
+// leave the locus's bounds.
+bool crossing_near(const Toucher& along, const Handle(Geom_Surface)& locus, double r, double s, const gp_Pnt& near,
+                   const gp_Pnt2d& near_uv, gp_Pnt& c, gp_Pnt2d& uv) {
+    gp_Pnt p;
+    gp_Vec d;
+    along.curve->D1(s, p, d);
+    if (d.Magnitude() < 1e-12) return false;
+    const gp_Ax2 frame(p, gp_Dir(d));
+    const gp_Vec x(frame.XDirection()), y(frame.YDirection());
+    const gp_Vec off(p, near);
+    double a = std::atan2(off.Dot(y), off.Dot(x)), u = near_uv.X(), v = near_uv.Y();
+    const double a0 = a;
+    double u0, u1, v0, v1;
+    locus->Bounds(u0, u1, v0, v1);
+    const double tol = 1e-13 * (1 + gp_Vec(p.XYZ()).Magnitude() + r);
+    for (int i = 0; i < 40; ++i) {
+        const gp_Pnt ring = p.Translated((x * std::cos(a) + y * std::sin(a)) * r);
+        gp_Pnt l;
+        gp_Vec lu, lv;
+        try {
+            locus->D1(u, v, l, lu, lv);
+        } catch (const Standard_Failure&) {
+            return false;
+        }
+        const gp_Vec f(l, ring);
+        if (f.Magnitude() <= tol) {
+            if (std::abs(a - a0) > 0.5) return false;
+            const double slack = 1e-9;
+            if ((!locus->IsUPeriodic() && (u < u0 - slack || u > u1 + slack)) ||
+                (!locus->IsVPeriodic() && (v < v0 - slack || v > v1 + slack)))
+                return false;
+            c = ring;
+            uv.SetCoord(u, v);
+            return true;
+        }
+        // ring(a) - l(u, v) = 0: its Jacobian's columns, solved by Cramer's rule.
+        const gp_Vec da = (x * -std::sin(a) + y * std::cos(a)) * r;
+        const gp_Vec nu = -lu, nv = -lv;
+        const double det = da.Dot(nu.Crossed(nv));
+        if (std::abs(det) <= 1e-14 * da.Magnitude() * nu.Magnitude() * nv.Magnitude()) return false;
+        const gp_Vec g = -f;
+        a += g.Dot(nu.Crossed(nv)) / det;
+        u += da.Dot(g.Crossed(nv)) / det;
+        v += da.Dot(nu.Crossed(g)) / det;
+    }
+    return false;
 }
 
 }  // namespace
@@ -846,9 +907,9 @@ Handle(Geom_Curve) periodic_path(const Toucher& along, const Toucher& other,
 // The ball's path along an edge of any curve, parametrised as the edge: its centres followed
 // from the standing one nearest the help point, station by station, each the nearest to the
 // last; then stations halved until the curve through the centres passes within tolerance of
-// the centres half-way between them. Null when no ball stands.
+// the centres half-way between them; stepped, as pair_spine says. Null when no ball stands.
 Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Toucher& t2, int convexity, double r,
-                                const gp_Pnt& help) {
+                                const gp_Pnt& help, bool stepped) {
     const Toucher& along = t1.curve.IsNull() ? t2 : t1;
     const Toucher& other = t1.curve.IsNull() ? t1 : t2;
     const double tol = 1e-7 * (1 + r);
@@ -862,11 +923,19 @@ Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Touch
     const int n = over + before + after;
     std::vector<double> at(n + 1);
     std::vector<std::vector<gp_Pnt>> centres(n + 1);
+    // Each centre found on a locus met by the kernel, by its coordinates, with its parameters
+    // there: a centre near one known is found by Newton's steps from it.
+    std::map<std::array<double, 3>, gp_Pnt2d> known_uv;
+    auto key_of = [](const gp_Pnt& q) { return std::array<double, 3>{q.X(), q.Y(), q.Z()}; };
     for (int k = 0; k <= n; ++k) {
         at[k] = k < before ? std::max(along.reach_from, along.from - (before - k) * gap)
                 : k > before + over ? std::min(along.reach_to, along.to + (k - before - over) * gap)
                                     : along.from + (along.to - along.from) * (k - before) / over;
-        if (!closed || k < n) centres[k] = centres_at(along, other, r, at[k]);
+        if (!closed || k < n) {
+            std::vector<gp_Pnt2d> uv;
+            centres[k] = centres_at(along, other, r, at[k], &uv);
+            for (size_t i = 0; i < uv.size(); ++i) known_uv.emplace(key_of(centres[k][i]), uv[i]);
+        }
     }
     // The start: standing candidates by their distance from the help point.
     std::vector<std::tuple<double, int, gp_Pnt>> starts;
@@ -882,9 +951,21 @@ Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Touch
     if (first < 0) return nullptr;
     // The centre at the parameter nearest the one given, when near enough to follow.
     auto next = [&](double s, const gp_Pnt& from, double reach, gp_Pnt& c) {
+        if (auto k = known_uv.find(key_of(from)); stepped && k != known_uv.end()) {
+            gp_Pnt2d uv;
+            if (crossing_near(along, other.locus, r, s, from, k->second, c, uv) && c.Distance(from) <= reach) {
+                known_uv.emplace(key_of(c), uv);
+                return true;
+            }
+        }
+        std::vector<gp_Pnt2d> uv;
+        const std::vector<gp_Pnt> all = centres_at(along, other, r, s, &uv);
         double best = -1;
-        for (const gp_Pnt& q : centres_at(along, other, r, s))
-            if (double d = q.Distance(from); d <= reach && (best < 0 || d < best)) best = d, c = q;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (double d = all[i].Distance(from); d <= reach && (best < 0 || d < best)) {
+                best = d, c = all[i];
+                if (i < uv.size()) known_uv.emplace(key_of(c), uv[i]);
+            }
         return best >= 0;
     };
     auto reach = [&](double s0, double s1) {
@@ -1134,7 +1215,7 @@ bool on_sphere_or_torus(const Toucher& t) {
 namespace kit {
 
 int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
-               const gp_Pnt& help, double radius, PairSpine& spine) {
+               const gp_Pnt& help, double radius, PairSpine& spine, bool stepped) {
     Toucher t1, t2;
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
@@ -1144,7 +1225,7 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     // The paths: where the loci meet, or the one marched along an edge of any curve.
     std::vector<Handle(Geom_Curve)> paths;
     if (!t1.curve.IsNull() || !t2.curve.IsNull()) {
-        Handle(Geom_Curve) marched = marched_path(body, t1, t2, convexity, radius, help);
+        Handle(Geom_Curve) marched = marched_path(body, t1, t2, convexity, radius, help, stepped);
         if (marched.IsNull()) return KIT_BLEND_NO_PAIR;
         paths.push_back(marched);
     } else {

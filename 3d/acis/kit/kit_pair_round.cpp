@@ -50,6 +50,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BOPAlgo_GlueEnum.hxx>
 #include <BRepTools.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -339,10 +340,10 @@ bool side_of(const EndSurface& e, const gp_Pnt& p, double tol, int& side) {
 }
 
 // The kernel's Boolean of two shapes, its intersections run side by side on every core, with
-// the fuzz given past 0; null where it fails.
+// the fuzz given past 0 and the glue given; null where it fails.
 template <class Op>
 std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean_of(const TopoDS_Shape& object, const TopoDS_Shape& tool,
-                                                         double fuzzy = 0) {
+                                                         double fuzzy = 0, BOPAlgo_GlueEnum glue = BOPAlgo_GlueOff) {
     TopTools_ListOfShape args, tools;
     args.Append(object);
     tools.Append(tool);
@@ -351,6 +352,7 @@ std::unique_ptr<BRepAlgoAPI_BooleanOperation> boolean_of(const TopoDS_Shape& obj
     op->SetTools(tools);
     if (fuzzy > 0) op->SetFuzzyValue(fuzzy);
     op->SetRunParallel(Standard_True);
+    op->SetGlue(glue);
     op->Build();
     if (!op->IsDone() || op->HasErrors()) return nullptr;
     return op;
@@ -1307,72 +1309,80 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (!pieces) return KIT_BLEND_FAILED;
     const TopoDS_Shape material =
         pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between);
-    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-    double fuzzy = 1e-7;
-    auto join = [&] {
-        op = convexity == 1 ? boolean_of<BRepAlgoAPI_Cut>(work, material, fuzzy)
-                            : boolean_of<BRepAlgoAPI_Fuse>(work, material, fuzzy);
-        return op != nullptr;
+    // The material meets the body only along its faces on the body's, so the join is glued
+    // first, the kernel meeting no face with another; where that fails or its result does not
+    // hold, joined again as any Boolean.
+    auto joined = [&](bool glued) -> int {
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+        double fuzzy = 1e-7;
+        auto join = [&] {
+            const BOPAlgo_GlueEnum glue = glued ? BOPAlgo_GlueShift : BOPAlgo_GlueOff;
+            op = convexity == 1 ? boolean_of<BRepAlgoAPI_Cut>(work, material, fuzzy, glue)
+                                : boolean_of<BRepAlgoAPI_Fuse>(work, material, fuzzy, glue);
+            return op != nullptr;
+        };
+        if (!join()) return KIT_BLEND_FAILED;
+        // Where the kernel loses the body along the contacts, where the ball's sweep meets a face
+        // tangentially, joined again with a looser fuzz; what comes of it is checked as any other.
+        if (count(op->Shape(), TopAbs_SOLID) != count(shape, TopAbs_SOLID)) {
+            fuzzy = 1e-5 * (1 + r);
+            if (!join()) return KIT_BLEND_FAILED;
+        }
+        // Faces of one surface merged where the kernel can; where it fails, left as made.
+        try {
+            op->SimplifyResult(Standard_True, Standard_True);
+        } catch (const Standard_Failure&) {
+            if (!join()) return KIT_BLEND_FAILED;
+        }
+        TopoDS_Shape made = op->Shape();
+        if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
+        if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
+        if (exact && !holds_between(body, made, spine, t1, t2, convexity, r)) return KIT_BLEND_FAILED;
+        Handle(BRepTools_History) made_history = kit::history_of(op->Arguments(), *op);
+        // The faces on a form taken put back on their surface, and the body's sub-shapes followed
+        // through their copies.
+        if (!turned.empty()) {
+            for (TopExp_Explorer f(made, TopAbs_FACE); f.More(); f.Next()) {
+                TopLoc_Location where;
+                const Handle(Geom_Surface) on = BRep_Tool::Surface(TopoDS::Face(f.Current()), where);
+                for (const auto& [form, own] : turned)
+                    if (on == form) put_on(TopoDS::Face(f.Current()), own);
+            }
+            if (!BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
+            Handle(BRepTools_History) through = new BRepTools_History();
+            TopTools_IndexedMapOfShape inputs, in_made;
+            TopExp::MapShapes(made, in_made);
+            for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+                TopExp::MapShapes(solids, type, inputs);
+            for (int i = 1; i <= inputs.Extent(); ++i) {
+                const TopoDS_Shape& c = copy.ModifiedShape(inputs(i));
+                bool imaged = false;
+                if (in_made.Contains(c)) through->AddModified(inputs(i), c), imaged = true;
+                else
+                    for (const TopoDS_Shape& m : made_history->Modified(c))
+                        if (in_made.Contains(m)) through->AddModified(inputs(i), m), imaged = true;
+                if (!imaged) through->Remove(inputs(i));
+            }
+            made_history = through;
+        }
+        double before = volume(shape), after = volume(made);
+        // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
+        // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
+        // Gauss-Kronrod.
+        if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
+            GProp_GProps was, is;
+            BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
+            BRepGProp::VolumePropertiesGK(made, is, 1e-9);
+            before = was.Mass(), after = is.Mass();
+        }
+        if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
+        if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
+        result = made;
+        history = made_history;
+        return 0;
     };
-    if (!join()) return KIT_BLEND_FAILED;
-    // Where the kernel loses the body along the contacts, where the ball's sweep meets a face
-    // tangentially, joined again with a looser fuzz; what comes of it is checked as any other.
-    if (count(op->Shape(), TopAbs_SOLID) != count(shape, TopAbs_SOLID)) {
-        fuzzy = 1e-5 * (1 + r);
-        if (!join()) return KIT_BLEND_FAILED;
-    }
-    // Faces of one surface merged where the kernel can; where it fails, left as made.
-    try {
-        op->SimplifyResult(Standard_True, Standard_True);
-    } catch (const Standard_Failure&) {
-        if (!join()) return KIT_BLEND_FAILED;
-    }
-    TopoDS_Shape made = op->Shape();
-    if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
-    if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
-    if (exact && !holds_between(body, made, spine, t1, t2, convexity, r)) return KIT_BLEND_FAILED;
-    Handle(BRepTools_History) made_history = kit::history_of(op->Arguments(), *op);
-    // The faces on a form taken put back on their surface, and the body's sub-shapes followed
-    // through their copies.
-    if (!turned.empty()) {
-        for (TopExp_Explorer f(made, TopAbs_FACE); f.More(); f.Next()) {
-            TopLoc_Location where;
-            const Handle(Geom_Surface) on = BRep_Tool::Surface(TopoDS::Face(f.Current()), where);
-            for (const auto& [form, own] : turned)
-                if (on == form) put_on(TopoDS::Face(f.Current()), own);
-        }
-        if (!BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
-        Handle(BRepTools_History) through = new BRepTools_History();
-        TopTools_IndexedMapOfShape inputs, in_made;
-        TopExp::MapShapes(made, in_made);
-        for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
-            TopExp::MapShapes(solids, type, inputs);
-        for (int i = 1; i <= inputs.Extent(); ++i) {
-            const TopoDS_Shape& c = copy.ModifiedShape(inputs(i));
-            bool imaged = false;
-            if (in_made.Contains(c)) through->AddModified(inputs(i), c), imaged = true;
-            else
-                for (const TopoDS_Shape& m : made_history->Modified(c))
-                    if (in_made.Contains(m)) through->AddModified(inputs(i), m), imaged = true;
-            if (!imaged) through->Remove(inputs(i));
-        }
-        made_history = through;
-    }
-    double before = volume(shape), after = volume(made);
-    // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
-    // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
-    // Gauss-Kronrod.
-    if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
-        GProp_GProps was, is;
-        BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
-        BRepGProp::VolumePropertiesGK(made, is, 1e-9);
-        before = was.Mass(), after = is.Mass();
-    }
-    if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
-    if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
-    result = made;
-    history = made_history;
-    return 0;
+    if (turned.empty() && joined(true) == 0) return 0;
+    return joined(false);
 }
 
 TopoDS_Shape pair_entity_at(const TopoDS_Shape& shape, bool face, const gp_Pnt& p) {

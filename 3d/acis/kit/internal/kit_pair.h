@@ -20,9 +20,11 @@ struct PairSpine {
 
 // The ball of the radius rolling on both entities of the shape, inside the material (convexity 1)
 // or outside (2), on the path nearest the help point. 0, or the kit's error when no ball
-// touches both, an edge is curved, or the path is not one the sweeps take.
+// touches both, an edge is curved, or the path is not one the sweeps take. Stepped, a centre
+// near one the kernel's meeting found is found by Newton's steps from it, else by that meeting
+// again.
 int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
-               const gp_Pnt& help, double radius, PairSpine& spine);
+               const gp_Pnt& help, double radius, PairSpine& spine, bool stepped = true);
 // The shape with the material between the ball and the body cut away (convex) or filled
 // (concave) along the spine; valid by the kernel's check, or the kit's error.
 int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
