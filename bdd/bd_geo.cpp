@@ -278,9 +278,7 @@ int desalloue_glo_elt(void)
         // Slots above the highest one in use are empty. Records read together lie one after
         // the other: their memory goes back in a few runs.
         RENDU_GROUPE rendu;
-        for (int32_t s = std::min(n - 1, pos_glo_elt_gen); s >= 0; --s) {
-            if (tab_glo_elt_gen[s].nbt > 0) desalloue_stucture_globale_groupe(&tab_glo_elt_gen[s], &rendu);
-        }
+        desalloue_table_globale_groupe(tab_glo_elt_gen, std::min(n - 1, pos_glo_elt_gen), &rendu);
         fin_groupe_allocC(&rendu);
         freeC(tab_glo_elt_gen, (unsigned int)((uint64_t)n * sizeof(GLOBALE)));
     }

@@ -2,13 +2,17 @@
 // reference counts of the counted field types; value records and name lookup.
 #include "bd_glo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pro.h"
+#include "bd_unx.h"
 
 namespace {
 
@@ -123,6 +127,140 @@ void desalloue_stucture_globale_groupe(GLOBALE* glo, RENDU_GROUPE* g)
     }
     rend_groupe_allocC_joint(g, glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
     vide_bloc(glo);
+}
+
+namespace {
+
+// Tables from this many records on are looked over by several threads.
+constexpr int32_t TABLE_EN_PARALLELE = 16384;
+int nb_fils_max = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+
+// What a share of the table gives back, in the order of the walk: runs of bytes, and the
+// records that hold nested blocks or counted references, released the usual way.
+struct Rendu {
+    char* a;
+    uint64_t n;
+    int32_t enr;  // such a record, when a is null
+};
+
+struct Part {
+    int32_t haut = 0, bas = 0;  // records haut down to bas
+    std::vector<Rendu> rendus;
+    bool ok = false;
+};
+
+// A plain record's fields, then its arrays, added to the runs as the group would join them.
+void regarde_part(const GLOBALE* tab, Part& p, uint64_t plafond)
+{
+    Rendu r{nullptr, 0, -1};
+    auto ajoute = [&](char* x, uint64_t n) {
+        n = (n + 7) & ~uint64_t(7);
+        if (r.n > 0 && r.n + n <= plafond) {
+            if (x + n == r.a) {
+                r.a = x;
+                r.n += n;
+                return;
+            }
+            if (x == r.a + r.n) {
+                r.n += n;
+                return;
+            }
+        }
+        if (r.n > 0) p.rendus.push_back(r);
+        r = Rendu{x, n, -1};
+    };
+    try {
+        for (int32_t s = p.haut; s >= p.bas; --s) {
+            const GLOBALE* glo = &tab[s];
+            if (glo->nbt <= 0) continue;
+            bool simple = true;
+            for (int i = glo->nbt - 1; i >= 0 && simple; --i)
+                simple = !glo->chp[i] || (glo->typ[i] != GLO_GLOBALE && !type_compte(glo->typ[i]));
+            if (!simple) {
+                if (r.n > 0) p.rendus.push_back(r);
+                r = Rendu{nullptr, 0, -1};
+                p.rendus.push_back(Rendu{nullptr, 0, s});
+                continue;
+            }
+            for (int i = glo->nbt - 1; i >= 0; --i) {
+                if (!glo->chp[i]) continue;
+                const uint64_t taille = taille_valeurs(glo->nbe[i], glo->typ[i]);
+                if (taille > 0 && taille <= UINT32_MAX) ajoute(glo->chp[i], taille);
+            }
+            ajoute(reinterpret_cast<char*>(glo->chp), TAILLE_TABLEAUX_GLOBALE(glo->nbt));
+        }
+        if (r.n > 0) p.rendus.push_back(r);
+        p.ok = true;
+    } catch (...) {
+        p.rendus.clear();
+        p.ok = false;
+    }
+}
+
+}  // namespace
+
+int glo_fils_max(int nb)
+{
+    const int avant = nb_fils_max;
+    nb_fils_max = std::max(1, nb);
+    return avant;
+}
+
+void desalloue_table_globale_groupe(GLOBALE* tab, int32_t haut, RENDU_GROUPE* g)
+{
+    if (!tab) return;
+    const uint32_t plafond = decoupable_allocC();
+    const int nb = (int)std::min<int64_t>(nb_fils_max, ((int64_t)haut + 1) / (TABLE_EN_PARALLELE / 2));
+    if (haut + 1 < TABLE_EN_PARALLELE || nb < 2 || plafond == 0) {
+        for (int32_t s = haut; s >= 0; --s)
+            if (tab[s].nbt > 0) desalloue_stucture_globale_groupe(&tab[s], g);
+        return;
+    }
+    // Shares from the top down; the threads only read the records, which are released here,
+    // in the order of the walk one by one.
+    std::vector<Part> parts((size_t)nb);
+    const int64_t pas = ((int64_t)haut + nb) / nb;
+    for (int k = 0; k < nb; ++k) {
+        parts[(size_t)k].haut = (int32_t)std::max<int64_t>(-1, haut - k * pas);
+        parts[(size_t)k].bas = (int32_t)std::max<int64_t>(0, haut - (k + 1) * pas + 1);
+    }
+    std::vector<std::thread> fils;
+    for (int k = 1; k < nb; ++k) {
+        try {
+            fils.emplace_back([&, k] {
+                bloque_signaux_fil();
+                regarde_part(tab, parts[(size_t)k], plafond);
+            });
+        } catch (...) {
+            break;
+        }
+    }
+    regarde_part(tab, parts[0], plafond);
+    for (std::thread& t : fils) t.join();
+    for (const Part& p : parts) {
+        if (!p.ok) {
+            // Not looked over (no thread, or no memory for its list): record by record.
+            for (int32_t s = p.haut; s >= p.bas; --s)
+                if (tab[s].nbt > 0) desalloue_stucture_globale_groupe(&tab[s], g);
+            continue;
+        }
+        // The plain records above a record released the usual way are emptied first, as the
+        // walk would have left them.
+        int32_t vides = p.haut;
+        auto vide_jusqua = [&](int32_t bas) {
+            for (; vides >= bas; --vides) vide_bloc(&tab[vides]);
+        };
+        for (const Rendu& r : p.rendus) {
+            if (r.a) {
+                rend_groupe_allocC_joint(g, r.a, (unsigned int)r.n);
+                continue;
+            }
+            vide_jusqua(r.enr + 1);
+            desalloue_stucture_globale_groupe(&tab[r.enr], g);
+            vides = r.enr - 1;
+        }
+        vide_jusqua(p.bas);
+    }
 }
 
 int desalloue_stucture_globale(GLOBALE* glo)

@@ -126,6 +126,11 @@ int realloue_champs_globale(int32_t ancien, int32_t nouveau, int type, char** ch
 // the records of a table released one after the other give their memory back in a few runs.
 struct RENDU_GROUPE;
 BDD_INTERNE void desalloue_stucture_globale_groupe(GLOBALE* glo, RENDU_GROUPE* g);
+// The records tab[haut] down to tab[0] released as desalloue_stucture_globale_groupe releases
+// them one after the other; the records of a large table are looked over by several threads first.
+BDD_INTERNE void desalloue_table_globale_groupe(GLOBALE* tab, int32_t haut, RENDU_GROUPE* g);
+// The threads that look over a table, this one included (1: none); the former setting.
+BDD_INTERNE int glo_fils_max(int nb);
 // Sets field c of g to `nb` values of type `type`, zeroed; false when memory runs out.
 BDD_INTERNE bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb);
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/mman.h>
@@ -1310,6 +1311,93 @@ TEST_F(FilesPiece, ClosingADatabaseReadGivesBackAllItsMemory)
         EXPECT_EQ(ferme_bdd_annexe(5), 1);
         expect_allocator_back_to(before);
         EXPECT_EQ(allocator_state().nb_trous_joints, 0);
+    }
+}
+
+// The records of a large table emptied from a slot up, looked over by several threads, give back
+// what the walk one record after the other gives back: the same free bytes and increments, the
+// same counts of the elements that stay, every record emptied. Records with counted links and
+// with nested blocks lie among plain ones, at random; the piece is read from its file, so that
+// its records lie one after the other as after an open.
+TEST_F(FilesPiece, ATableEmptiedOnSeveralThreadsGivesBackWhatOneThreadDoes)
+{
+    const char* limits = "MAXLOC 16000000\nMAXELT 80000\nMAXPRO 50\nMAXTRA 50\n";
+    ferme_desalloue_bdd();
+    ASSERT_EQ(open_db(dir_, limits), 0);
+    std::mt19937 gen(2030);
+    std::vector<int> elts;
+    for (int i = 0; i < 60000; ++i) {
+        const int vers = !elts.empty() && gen() % 6 == 0 ? elts[gen() % elts.size()] : -1;
+        const int n = add_element(("E" + std::to_string(i)).c_str(), 2, vers);
+        double p[6] = {i * 1.0, i * 0.5, 0, i + 1.0, 2.0, 0};
+        e_tabfca(3, 2, p, n);
+        if (gen() % 5 == 0) set_reals(n, 1 + (int32_t)(gen() % 40), [i](int32_t k) { return i + k * 0.25; });
+        if (gen() % 40 == 0) {
+            GLOBALE* g = glo_elt(n);
+            ASSERT_TRUE(alloue_champs_globale(1, GLO_GLOBALE, &g->chp[ELT_HIS]));
+            g->nbe[ELT_HIS] = 1;
+            GLOBALE* h = reinterpret_cast<GLOBALE*>(g->chp[ELT_HIS]);
+            make_block(h, {GLO_INT4, GLO_REEL8});
+            const int32_t v[3] = {i, 1, 2};
+            const double r[2] = {0.5, i * 2.0};
+            set_field(h, 0, 3, v);
+            set_field(h, 1, 2, r);
+        }
+        if (gen() % 97 == 0) sup_bdd_elt(n);
+        elts.push_back(n);
+    }
+    // Links to later elements too: their records are emptied before the one naming them.
+    for (int k = 0; k < 3000; ++k) {
+        const size_t i = gen() % (elts.size() - 1), j = i + 1 + gen() % (elts.size() - 1 - i);
+        GLOBALE* g = glo_elt(elts[i]);
+        if (g->nbe[ELT_LIEN] >= 2) continue;
+        desalloue_champs_globale(g->nbe[ELT_LIEN], GLO_PNTELT, g->chp[ELT_LIEN]);
+        ASSERT_TRUE(alloue_champs_globale(2, GLO_PNTELT, &g->chp[ELT_LIEN]));
+        g->nbe[ELT_LIEN] = 2;
+        reinterpret_cast<int32_t*>(g->chp[ELT_LIEN])[0] = -1;
+        reinterpret_cast<int32_t*>(g->chp[ELT_LIEN])[1] = num_vers_enr_elt(elts[j]);
+        i_compt(elts[j]);
+    }
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    struct Vu {
+        std::vector<int> comptes;  // of the elements that stay, by number
+        int32_t pleins = 0;        // records of the slots emptied that still hold fields
+        int32_t increments = 0;
+        uint64_t libre = 0;
+        bool operator==(const Vu&) const = default;
+    };
+    // The slots from `bas` up emptied on at most `fils` threads.
+    auto vide = [&](int fils, bool tout) {
+        Vu v;
+        ferme_desalloue_bdd();
+        EXPECT_EQ(open_db(dir_, limits), 0);
+        EXPECT_EQ(read("p.bin"), 0);
+        const int32_t haut = pos_glo_elt_gen, bas = tout ? 0 : haut / 8;
+        EXPECT_GT(haut - bas, 50000);
+        const int avant = glo_fils_max(fils);
+        RENDU_GROUPE g;
+        desalloue_table_globale_groupe(tab_glo_elt_gen + bas, haut - bas, &g);
+        fin_groupe_allocC(&g);
+        glo_fils_max(avant);
+        for (int32_t s = bas; s <= haut; ++s) v.pleins += tab_glo_elt_gen[s].nbt != 0;
+        for (int n = 0; n <= dernier_elt(); ++n)
+            if (const GLOBALE* e = glo_elt(n); e && e->nbt > 0) v.comptes.push_back(l_compt(n));
+        std::tie(v.increments, v.libre) = allocator_room();
+        return v;
+    };
+    for (bool tout : {false, true}) {
+        SCOPED_TRACE(tout ? "the whole table" : "from an eighth up");
+        const Vu un = vide(1, tout);
+        EXPECT_EQ(un.pleins, 0);
+        if (!tout) {
+            ASSERT_GT(un.comptes.size(), 1000u);
+            EXPECT_GT(std::count_if(un.comptes.begin(), un.comptes.end(), [](int c) { return c > 0; }), 100);
+        }
+        for (int fils : {2, 3, 8}) {
+            SCOPED_TRACE(fils);
+            EXPECT_TRUE(vide(fils, tout) == un);
+        }
     }
 }
 
