@@ -21,7 +21,8 @@ namespace {
 
 template <class T>
 bool obtient(T*& p) {
-    p = static_cast<T*>(mallocC(sizeof(T)));
+    // Cleared whole, padding too: a buffer copied out raw is the same whichever memory it got.
+    p = static_cast<T*>(mallocC_vierge(sizeof(T)));
     return p != nullptr;
 }
 
