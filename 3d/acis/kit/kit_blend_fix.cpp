@@ -163,12 +163,13 @@ double close_volume(const TopoDS_Shape& s) {
 // the other took from the shape (of two that each take from the shape only). A join is taken
 // only when it holds the shape's solids and its volume lies between what neither takes (or
 // above nought, of results that add to the shape) and the smaller of the two, within 1e-4 of
-// the shape's. A clean common is taken at once. Else each cut is made too: beside a round's
+// the shape's. A clean common is taken at once. Else the cuts are made: beside a round's
 // tangent contact on a free-form face a cut may keep or take a sliver along the contact, which
-// splits no face and passes the bounds; of three sound joins the one whose volume lies between
-// the others' is right, and a join off it by more than 1e-9 of the shape's volume is dropped.
-// Of those left, the first that splits no face needlessly, else the first; false when none
-// is taken.
+// splits no face and passes the bounds. A clean first cut whose volume agrees with the
+// common's (within 1e-9 of the shape's) is taken; else the other is made too, and of three
+// sound joins the one whose volume lies between the others' is right, a join off it by more
+// than that dropped. Of those left, the first that splits no face needlessly, else the first;
+// false when none is taken.
 bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle(BRepTools_History)& ha,
                   const TopoDS_Shape& b, const Handle(BRepTools_History)& hb, TopoDS_Shape& joined,
                   Handle(BRepTools_History)& history) {
@@ -208,8 +209,16 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
     // The one cut by what the other took away: the shape less the other.
     std::unique_ptr<BRepAlgoAPI_Cut> taken[2], cut[2];
     TopTools_IndexedMapOfShape present[2];
+    const double near = 1e-9 * std::abs(vs);
+    double v[3];
     for (bool cut_b : {false, true}) {
         if (!within) break;
+        // A clean cut whose volume agrees with the common's is taken without the other.
+        if (cut_b && joins.size() == 2 && joins[1].clean) {
+            v[0] = close_volume(joins[0].made);
+            v[1] = close_volume(joins[1].made);
+            if (std::abs(v[0] - v[1]) <= near) return take(joins[1]);
+        }
         const TopoDS_Shape &kept = cut_b ? b : a, &other = cut_b ? a : b;
         auto& t = taken[cut_b];
         t = std::make_unique<BRepAlgoAPI_Cut>(shape, other);
@@ -233,13 +242,12 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
     }
     if (joins.empty()) return false;
     if (joins.size() == 3) {
-        double v[3];
         for (int i = 0; i < 3; ++i) v[i] = close_volume(joins[i].made);
         const double middle = std::max(std::min(v[0], v[1]), std::min(std::max(v[0], v[1]), v[2]));
-        std::vector<Join> near;
+        std::vector<Join> kept;
         for (int i = 0; i < 3; ++i)
-            if (std::abs(v[i] - middle) <= 1e-9 * std::abs(vs)) near.push_back(joins[i]);
-        joins = near;
+            if (std::abs(v[i] - middle) <= near) kept.push_back(joins[i]);
+        joins = kept;
     }
     for (const Join& j : joins)
         if (j.clean) return take(j);
