@@ -28,6 +28,8 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
@@ -55,6 +57,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -147,14 +150,27 @@ int needless_splits(const TopoDS_Shape& a, const TopoDS_Shape& b, const JoinedIm
     return n;
 }
 
+// The volume to a relative 1e-9: the kernel's fixed rule strays by more than a sliver along a
+// tangent contact holds.
+double close_volume(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumePropertiesGK(s, g, 1e-9);
+    return g.Mass();
+}
+
 // Two results a and b of the shape, each made apart from it, joined into what both keep:
 // their common, or where the kernel's Boolean loses its way on them (coincident faces it
 // cannot intersect, a result left empty) or splits a face needlessly, a cut of either by what
 // the other took from the shape (of two that each take from the shape only). A join is taken
 // only when it holds the shape's solids and its volume lies between what neither takes (or
 // above nought, of results that add to the shape) and the smaller of the two, within 1e-4 of
-// the shape's; of those, the first that splits no face needlessly, else the first; false when
-// none is taken.
+// the shape's. A clean common is taken at once. Else the cuts are made: beside a round's
+// tangent contact on a free-form face a cut may keep or take a sliver along the contact, which
+// splits no face and passes the bounds. A clean first cut whose volume agrees with the
+// common's (within 1e-9 of the shape's) is taken; else the other is made too, and of three
+// sound joins the one whose volume lies between the others' is right, a join off it by more
+// than that dropped. Of those left, the first that splits no face needlessly, else the first;
+// false when none is taken.
 bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle(BRepTools_History)& ha,
                   const TopoDS_Shape& b, const Handle(BRepTools_History)& hb, TopoDS_Shape& joined,
                   Handle(BRepTools_History)& history) {
@@ -166,53 +182,77 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
         double v = kit::volume(made);
         return v <= std::min(va, vb) + slack && (within ? v >= va + vb - vs - slack : v > slack);
     };
-    bool found = false;
-    // Takes a sound join, true when it is clean (the search ends).
-    auto take = [&](const TopoDS_Shape& made, const JoinedImages& images) {
-        const bool clean = needless_splits(a, b, images, made) == 0;
-        if (!found || clean) {
-            joined = made;
-            history = joined_history(shape, a, ha, b, hb, joined, images);
-            found = true;
-        }
-        return clean;
+    struct Join {
+        TopoDS_Shape made;
+        JoinedImages images;
+        bool clean;
     };
+    std::vector<Join> joins;
+    auto take = [&](const Join& j) {
+        joined = j.made;
+        history = joined_history(shape, a, ha, b, hb, joined, j.images);
+        return true;
+    };
+    BRepAlgoAPI_Common common;
     {
-        BRepAlgoAPI_Common common;
         TopTools_ListOfShape first, second;
         first.Append(a);
         second.Append(b);
         common.SetArguments(first);
         common.SetTools(second);
         common.Build();
-        if (common.IsDone() && !common.HasErrors() && sound(common.Shape()) &&
-            take(common.Shape(), [&](const TopoDS_Shape& c, bool) { return common.Modified(c); }))
-            return true;
+        if (common.IsDone() && !common.HasErrors() && sound(common.Shape())) {
+            JoinedImages images = [&](const TopoDS_Shape& c, bool) { return common.Modified(c); };
+            joins.push_back({common.Shape(), images, needless_splits(a, b, images, common.Shape()) == 0});
+            if (joins.back().clean) return take(joins.back());
+        }
     }
     // The one cut by what the other took away: the shape less the other.
+    std::unique_ptr<BRepAlgoAPI_Cut> taken[2], cut[2];
+    TopTools_IndexedMapOfShape present[2];
+    const double near = 1e-9 * std::abs(vs);
+    double v[3];
     for (bool cut_b : {false, true}) {
         if (!within) break;
+        // A clean cut whose volume agrees with the common's is taken without the other.
+        if (cut_b && joins.size() == 2 && joins[1].clean) {
+            v[0] = close_volume(joins[0].made);
+            v[1] = close_volume(joins[1].made);
+            if (std::abs(v[0] - v[1]) <= near) return take(joins[1]);
+        }
         const TopoDS_Shape &kept = cut_b ? b : a, &other = cut_b ? a : b;
-        BRepAlgoAPI_Cut taken(shape, other);
-        if (!taken.IsDone() || taken.HasErrors()) continue;
-        BRepAlgoAPI_Cut cut(kept, taken.Shape());
-        if (!cut.IsDone() || cut.HasErrors() || !sound(cut.Shape())) continue;
-        TopTools_IndexedMapOfShape present;
-        TopExp::MapShapes(cut.Shape(), present);
-        if (take(cut.Shape(), [&](const TopoDS_Shape& c, bool from_b) {
-                if (from_b == cut_b) return cut.Modified(c);
-                // The other's sub-shapes come through the piece it took, then the cut.
-                TopTools_ListOfShape out, via = taken.Modified(c);
-                via.Append(c);
-                for (const TopoDS_Shape& x : via) {
-                    if (present.Contains(x)) out.Append(x);
-                    for (const TopoDS_Shape& y : cut.Modified(x)) out.Append(y);
-                }
-                return out;
-            }))
-            return true;
+        auto& t = taken[cut_b];
+        t = std::make_unique<BRepAlgoAPI_Cut>(shape, other);
+        if (!t->IsDone() || t->HasErrors()) continue;
+        auto& c = cut[cut_b];
+        c = std::make_unique<BRepAlgoAPI_Cut>(kept, t->Shape());
+        if (!c->IsDone() || c->HasErrors() || !sound(c->Shape())) continue;
+        TopExp::MapShapes(c->Shape(), present[cut_b]);
+        JoinedImages images = [&, cut_b, t = t.get(), c = c.get()](const TopoDS_Shape& x, bool from_b) {
+            if (from_b == cut_b) return c->Modified(x);
+            // The other's sub-shapes come through the piece it took, then the cut.
+            TopTools_ListOfShape out, via = t->Modified(x);
+            via.Append(x);
+            for (const TopoDS_Shape& y : via) {
+                if (present[cut_b].Contains(y)) out.Append(y);
+                for (const TopoDS_Shape& z : c->Modified(y)) out.Append(z);
+            }
+            return out;
+        };
+        joins.push_back({c->Shape(), images, needless_splits(a, b, images, c->Shape()) == 0});
     }
-    return found;
+    if (joins.empty()) return false;
+    if (joins.size() == 3) {
+        for (int i = 0; i < 3; ++i) v[i] = close_volume(joins[i].made);
+        const double middle = std::max(std::min(v[0], v[1]), std::min(std::max(v[0], v[1]), v[2]));
+        std::vector<Join> kept;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(v[i] - middle) <= near) kept.push_back(joins[i]);
+        joins = kept;
+    }
+    for (const Join& j : joins)
+        if (j.clean) return take(j);
+    return take(joins.front());
 }
 
 // A law the fix leaves on some edges of a chain, narrowed to what it is there: each stretch of

@@ -112,6 +112,9 @@ namespace {
 int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
                  TopoDS_Shape& result, Handle(BRepTools_History)& history,
                  const std::vector<TopoDS_Edge>* pieces = nullptr) {
+    // The faces' classifiers are made again for each round: the one before may have changed the
+    // edges of a face it shares with this one in place.
+    outlines.clear();
     Course k;
     if (int e = course_of(body, f1, f2, r, k)) return e;
     if (pieces && (k.straight_past || !k.closed)) return KIT_BLEND_ELLIPSE;
@@ -128,7 +131,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     // Round a closed edge between a plane and a free-form face, one periodic surface: its stray
     // falls about as the fourth power of the count, the count from a first of 64 and raised
     // until it keeps within a thousandth of the tolerance (the stray keeps its side all along,
-    // so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4).
+    // so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4). Where the last
+    // count times an even number comes within a tenth of that, the count is that, whose stations
+    // take in the last one's stations and midpoints.
     // A closed edge between a free-form face and a curved analytic one, or in pieces, is
     // skinned as between two free-form faces, both faces split along the contacts.
     const bool by_plane = BRepAdaptor_Surface(f1).GetType() == GeomAbs_Plane ||
@@ -136,11 +141,15 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     const bool split_both = k.free_form == 1 && k.closed && (pieces || !by_plane);
     const bool periodic = (k.closed && k.free_form == 1 && !split_both) || k.bulged;
     int n = 64;
+    Spans spans;
     while (periodic) {
-        if (int e = periodic_skin(k, n, face, stray, convex)) return e;
+        if (int e = periodic_skin(k, n, spans, face, stray, convex)) return e;
         if (stray < 1e-3 * tolerance) break;
         if (n >= 2048) return KIT_BLEND_FAILED;
-        n = std::min(2048, 16 * int(std::ceil(n / 16.0 * 1.1 * std::pow(stray / (1e-3 * tolerance), 0.25))));
+        const double times = 1.1 * std::pow(stray / (1e-3 * tolerance), 0.25);
+        const int want = std::min(2048, 16 * int(std::ceil(n / 16.0 * times)));
+        const int nested = 2 * n * int(std::ceil(want / (2.0 * n)));
+        n = nested <= 1.1 * want && nested <= 2048 ? nested : want;
     }
     // Else the stray falls about as the seventh power of the count: the count from a first skin
     // of 16, then doubled until the skin keeps within.
@@ -423,7 +432,10 @@ namespace kit {
 int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds, TopoDS_Shape& result,
                  opencascade::handle<BRepTools_History>& history) {
     struct LetGo {
-        ~LetGo() { held.clear(); }
+        ~LetGo() {
+            held.clear();
+            outlines.clear();
+        }
     } let_go;
     TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_faces;
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);

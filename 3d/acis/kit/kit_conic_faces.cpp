@@ -70,6 +70,7 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_Plane.hxx>
+#include <Precision.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
@@ -88,42 +89,153 @@
 using namespace kit::conic;
 
 thread_local std::vector<Projection> kit::conic::held;
+thread_local std::vector<Outline> kit::conic::outlines;
 
 namespace {
 
-GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
+// The projector kept for the surface, made on first asking.
+Projection& projector(const Handle(Geom_Surface)& s) {
     for (std::size_t i = 0; i < held.size(); ++i)
         if (held[i].surface == s) {
             std::rotate(held.begin() + i, held.begin() + i + 1, held.end());
-            return *held.back().on;
+            return held.back();
         }
     if (held.size() >= 16) held.erase(held.begin());
-    double u0, u1, v0, v1;
-    s->Bounds(u0, u1, v0, v1);
-    auto on = std::make_unique<GeomAPI_ProjectPointOnSurf>();
-    on->Init(s, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
-    held.push_back({s, std::move(on)});
-    return *held.back().on;
+    Projection made{s, nullptr, nullptr};
+    // An extrusion of a curve without bounds (a line) is left to the kernel.
+    auto swept = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s);
+    if (!swept.IsNull() && !Precision::IsInfinite(swept->BasisCurve()->FirstParameter()) &&
+        !Precision::IsInfinite(swept->BasisCurve()->LastParameter()))
+        made.along = std::make_unique<ExtrusionFoot>(swept);
+    else {
+        double u0, u1, v0, v1;
+        s->Bounds(u0, u1, v0, v1);
+        made.on = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+        made.on->Init(s, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
+    }
+    held.push_back(std::move(made));
+    return held.back();
+}
+
+// The face's polygon classifier, made on first asking; the band 1e-6 of its parameters (the
+// polygons' own sag where that is more).
+const IntTools_FClass2d& outline(const TopoDS_Face& f) {
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (outlines[i].face.IsEqual(f)) {
+            std::rotate(outlines.begin() + i, outlines.begin() + i + 1, outlines.end());
+            return *outlines.back().fast;
+        }
+    if (outlines.size() >= 16) outlines.erase(outlines.begin());
+    outlines.push_back({f, std::make_unique<IntTools_FClass2d>(f, 1e-6)});
+    return *outlines.back().fast;
 }
 
 }  // namespace
 
 namespace kit::conic {
 
+ExtrusionFoot::ExtrusionFoot(const Handle(Geom_SurfaceOfLinearExtrusion)& s)
+    : basis(s->BasisCurve()), way(s->Direction().XYZ()) {
+    u0 = basis->FirstParameter();
+    u1 = basis->LastParameter();
+    periodic = basis->IsPeriodic();
+    // Eight samples a span between a B-spline's knots, else 64.
+    std::vector<double> joins{u0, u1};
+    if (auto spline = Handle(Geom_BSplineCurve)::DownCast(basis); !spline.IsNull()) {
+        joins.clear();
+        for (int i = 1; i <= spline->NbKnots(); ++i)
+            if (double k = spline->Knot(i); k >= u0 && k <= u1 && (joins.empty() || k > joins.back()))
+                joins.push_back(k);
+        if (joins.empty() || joins.front() > u0) joins.insert(joins.begin(), u0);
+        if (joins.back() < u1) joins.push_back(u1);
+    }
+    const int each = joins.size() == 2 ? 64 : 8;
+    for (std::size_t j = 0; j + 1 < joins.size(); ++j)
+        for (int i = 0; i < each; ++i) at.push_back(joins[j] + (joins[j + 1] - joins[j]) * i / each);
+    at.push_back(u1);
+}
+
+double ExtrusionFoot::slope(const gp_XYZ& p, double u, double* second) const {
+    gp_Pnt c;
+    gp_Vec d1, d2;
+    basis->D2(u, c, d1, d2);
+    gp_XYZ w = c.XYZ() - p, t = d1.XYZ();
+    w -= w.Dot(way) * way;
+    if (second) *second = t.SquareModulus() - std::pow(t.Dot(way), 2) + w.Dot(d2.XYZ());
+    return w.Dot(t);
+}
+
+bool ExtrusionFoot::perform(const gp_Pnt& p, double& u, double& v, double& distance) const {
+    const gp_XYZ x = p.XYZ();
+    auto off = [&](double t) {
+        gp_XYZ w = basis->Value(t).XYZ() - x;
+        return (w - w.Dot(way) * way).Modulus();
+    };
+    const std::size_t n = at.size();
+    std::vector<double> g(n);
+    for (std::size_t i = 0; i < n; ++i) g[i] = slope(x, at[i]);
+    bool found = false;
+    auto take = [&](double t) {
+        double d = off(t);
+        if (!found || d < distance) {
+            found = true;
+            distance = d;
+            u = t;
+        }
+    };
+    // An open curve's ends: the nearest point may be one.
+    if (!periodic) {
+        take(u0);
+        take(u1);
+    }
+    // Between samples where the distance turns from falling to rising (a periodic curve's
+    // samples run on to u1, a period on, its seam between two): bracketed Newton steps, halving
+    // where a step leaves the bracket.
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!(g[i] <= 0 && g[i + 1] > 0)) continue;
+        double lo = at[i], hi = at[i + 1], t = 0.5 * (lo + hi);
+        for (int k = 0; k < 60; ++k) {
+            double second, h = slope(x, t, &second);
+            if (h == 0) break;
+            (h < 0 ? lo : hi) = t;
+            double next = second > 0 ? t - h / second : 0.5 * (lo + hi);
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+            const bool settled = std::abs(next - t) <= 1e-15 * (1 + std::abs(t));
+            t = next;
+            if (settled || hi - lo <= 1e-15 * (1 + std::abs(t))) break;
+        }
+        if (periodic && t >= u1) t -= u1 - u0;
+        take(t);
+    }
+    if (!found) return false;
+    v = (x - basis->Value(u).XYZ()).Dot(way);
+    return true;
+}
+
 bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
     TopLoc_Location at;
     const Handle(Geom_Surface)& base = BRep_Tool::Surface(f, at);
     std::optional<GeomAPI_ProjectPointOnSurf> own;
-    GeomAPI_ProjectPointOnSurf* on;
+    GeomAPI_ProjectPointOnSurf* on = nullptr;
     double scale = 1;
-    if (!base.IsNull() && base->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) {
-        on = &projector(base);
-        if (at.IsIdentity()) on->Perform(p);
-        else {
+    gp_Pnt q = p;
+    if (!base.IsNull() && (base->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
+                           base->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion)))) {
+        Projection& kept = projector(base);
+        if (!at.IsIdentity()) {
             const gp_Trsf& placed = at.Transformation();
             scale = std::abs(placed.ScaleFactor());
-            on->Perform(p.Transformed(placed.Inverted()));
+            q = p.Transformed(placed.Inverted());
         }
+        if (kept.along) {
+            double u, v;
+            if (!kept.along->perform(q, u, v, distance)) return false;
+            uv.SetCoord(u, v);
+            distance *= scale;
+            return true;
+        }
+        on = kept.on.get();
+        on->Perform(q);
     } else
         on = &own.emplace(p, BRep_Tool::Surface(f));
     if (on->NbPoints() == 0) return false;
@@ -209,7 +321,8 @@ bool inside(const TopoDS_Face& f, const gp_Pnt& p, double near) {
     gp_Pnt2d uv;
     double d;
     if (!on_surface(f, p, uv, d) || d > near) return false;
-    TopAbs_State state = BRepClass_FaceClassifier(f, uv, 1e-9).State();
+    TopAbs_State state = outline(f).Perform(uv, Standard_False);
+    if (state == TopAbs_ON) state = BRepClass_FaceClassifier(f, uv, 1e-9).State();
     return state == TopAbs_IN || (state == TopAbs_ON && on_seam(f, p));
 }
 

@@ -507,34 +507,27 @@ bool ruled(const TopoDS_Face& f, gp_Dir* way) {
     return false;
 }
 
-int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex) {
-    auto parameter = [&](double s, double& u) {
-        if (s <= 0 || s >= k.length) {
-            u = s <= 0 ? k.a : k.b;
-            return true;
-        }
-        GCPnts_AbscissaPoint x(1e-12 * k.length, k.c, s, k.a);
-        if (!x.IsDone()) return false;
-        u = x.Parameter();
+}  // namespace kit::conic
+
+namespace {
+
+// The edge's parameter at arc length s from its start.
+bool arc_parameter(const Course& k, double s, double& u) {
+    if (s <= 0 || s >= k.length) {
+        u = s <= 0 ? k.a : k.b;
         return true;
-    };
-    // The four rows' points at an arc length: the contacts, the weighted apex and the weight
-    // (on a circle, its points apart for the interpolation).
-    auto rows_at = [&](double s, gp_Pnt (&row)[4], Station* kept = nullptr) {
-        double u;
-        Station st;
-        if (!parameter(s, u)) return int(KIT_BLEND_FAILED);
-        if (int e = station_at(k, u, st)) return e;
-        const double angle = (k.closed ? 2 : 1) * M_PI * s / k.length;
-        row[0] = st.a;
-        row[1] = gp_Pnt(st.weight * st.apex.XYZ());
-        row[2] = st.b;
-        row[3] = gp_Pnt(st.weight, std::cos(angle), std::sin(angle));
-        if (kept) *kept = st;
-        return 0;
-    };
-    // The spans between the edge's knots.
-    std::vector<double> joins{0};
+    }
+    GCPnts_AbscissaPoint x(1e-12 * k.length, k.c, s, k.a);
+    if (!x.IsDone()) return false;
+    u = x.Parameter();
+    return true;
+}
+
+// A periodic skin's spans: joined at the edge's knots and, of a bulged side, where its contact
+// crosses on to a face beside it; 0 or the error.
+int span_joins(const Course& k, Spans& spans) {
+    std::vector<double>& joins = spans.joins;
+    joins.assign(1, 0);
     if (k.c.GetType() == GeomAbs_BSplineCurve) {
         Handle(Geom_BSplineCurve) own = k.c.BSpline();
         const double period = own->IsPeriodic() ? own->Period() : 0, near = 1e-9 * (k.b - k.a);
@@ -554,7 +547,7 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
         auto off_side = [&](double s, bool& off) {
             double u;
             Station st;
-            if (!parameter(s, u)) return int(KIT_BLEND_FAILED);
+            if (!arc_parameter(k, s, u)) return int(KIT_BLEND_FAILED);
             if (int e = station_at(k, u, st)) return e;
             gp_Pnt2d uv;
             double d;
@@ -583,23 +576,63 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
                 joins.end());
     while (joins.size() > 1 && k.length - joins.back() < 1e-6 * k.length) joins.pop_back();
     joins.push_back(k.length);
-    const int spans = int(joins.size()) - 1;
-    std::vector<int> pieces(spans);
+    return 0;
+}
+
+}  // namespace
+
+namespace kit::conic {
+
+int periodic_skin(const Course& k, int n, Spans& spans, TopoDS_Face& face, double& stray, bool& convex) {
+    // The four rows' points at an arc length: the contacts, the weighted apex and the weight
+    // (on a circle, its points apart for the interpolation).
+    auto rows_at = [&](double s, gp_Pnt (&row)[4], Station* kept = nullptr) {
+        auto at = spans.found.find(s);
+        if (at == spans.found.end()) {
+            double u;
+            Station made;
+            int e = arc_parameter(k, s, u) ? station_at(k, u, made) : int(KIT_BLEND_FAILED);
+            at = spans.found.emplace(s, std::make_pair(e, made)).first;
+        }
+        if (int e = at->second.first) return e;
+        const Station& st = at->second.second;
+        const double angle = (k.closed ? 2 : 1) * M_PI * s / k.length;
+        row[0] = st.a;
+        row[1] = gp_Pnt(st.weight * st.apex.XYZ());
+        row[2] = st.b;
+        row[3] = gp_Pnt(st.weight, std::cos(angle), std::sin(angle));
+        if (kept) *kept = st;
+        return 0;
+    };
+    // The spans between the edge's knots, found at the first count.
+    if (spans.joins.empty())
+        if (int e = span_joins(k, spans)) return e;
+    const std::vector<double>& joins = spans.joins;
+    const int span_count = int(joins.size()) - 1;
+    const bool nested = spans.last > 0 && n % (2 * spans.last) == 0;
+    std::vector<int> pieces(span_count);
     double shortest = k.length;
-    for (int j = 0; j < spans; ++j) {
-        pieces[j] = std::max(2, int(std::ceil(n * (joins[j + 1] - joins[j]) / k.length)));
+    for (int j = 0; j < span_count; ++j) {
+        pieces[j] = nested ? spans.pieces[j] * (n / spans.last)
+                           : std::max(2, int(std::ceil(n * (joins[j + 1] - joins[j]) / k.length)));
         shortest = std::min(shortest, (joins[j + 1] - joins[j]) / pieces[j]);
     }
+    spans.last = n;
+    spans.pieces = pieces;
+    // The arc length the fraction i / m along the span.
+    auto along_span = [&](int j, long i, long m) {
+        return joins[j] + (joins[j + 1] - joins[j]) * (double(i) / double(m));
+    };
     // The tangents at the joins, by second-order differences on either side: the edge's own
     // seam may be only tangent-continuous, its curvature jumping there, and a contact offset
     // from it then turns in speed.
     const double step = 1e-4 * shortest;
-    std::vector<std::array<gp_Vec, 4>> leaving(spans + 1), arriving(spans + 1);
-    std::vector<std::array<gp_Pnt, 4>> at_joins(spans + 1);
-    for (int j = 0; j <= spans; ++j) {
-        if (j == spans && k.closed) break;
+    std::vector<std::array<gp_Vec, 4>> leaving(span_count + 1), arriving(span_count + 1);
+    std::vector<std::array<gp_Pnt, 4>> at_joins(span_count + 1);
+    for (int j = 0; j <= span_count; ++j) {
+        if (j == span_count && k.closed) break;
         // An open edge's ends have their tangent from one side.
-        const int lo = !k.closed && j == 0 ? 0 : -2, hi = !k.closed && j == spans ? 0 : 2;
+        const int lo = !k.closed && j == 0 ? 0 : -2, hi = !k.closed && j == span_count ? 0 : 2;
         gp_Pnt f[5][4];
         for (int d = lo; d <= hi; ++d) {
             const double s = joins[j] + d * step;
@@ -618,21 +651,21 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
         }
     }
     if (k.closed) {
-        arriving[spans] = arriving[0];
-        at_joins[spans] = at_joins[0];
-        at_joins[spans][3].SetCoord(at_joins[0][3].X(), 1, 0);
+        arriving[span_count] = arriving[0];
+        at_joins[span_count] = at_joins[0];
+        at_joins[span_count][3].SetCoord(at_joins[0][3].X(), 1, 0);
     }
     // Each span's four curves, then joined.
     std::vector<gp_Pnt> poles[4];
     std::vector<double> knots;
     std::vector<int> mults;
-    for (int j = 0; j < spans; ++j) {
+    for (int j = 0; j < span_count; ++j) {
         const int m = pieces[j];
         Handle(TColgp_HArray1OfPnt) points[4];
         for (auto& p : points) p = new TColgp_HArray1OfPnt(1, m + 1);
         Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, m + 1);
         for (int i = 0; i <= m; ++i) {
-            const double s = joins[j] + (joins[j + 1] - joins[j]) * i / m;
+            const double s = along_span(j, i, m);
             gp_Pnt row[4];
             if (i == 0 || i == m) {
                 for (int r = 0; r < 4; ++r) row[r] = at_joins[i == 0 ? j : j + 1][r];
@@ -713,9 +746,9 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
     // piece about each.
     stray = 0;
     bool first = true;
-    for (int j = 0; j < spans; ++j)
+    for (int j = 0; j < span_count; ++j)
         for (int i = 0; i < pieces[j]; ++i) {
-            const double h = (joins[j + 1] - joins[j]) / pieces[j], s = joins[j] + (i + 0.5) * h;
+            const double h = (joins[j + 1] - joins[j]) / pieces[j], s = along_span(j, 2 * i + 1, 2 * pieces[j]);
             gp_Pnt row[4];
             Station st;
             if (int e = rows_at(s, row, &st)) return e;

@@ -94,6 +94,8 @@
 #include "internal/kit_occt.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <TopLoc_Location.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -249,13 +251,50 @@ struct Cap {
 int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& pieces,
            const TopTools_ListOfShape& tools, double tolerance, TopoDS_Shape& result,
            Handle(BRepTools_History)& history, const std::vector<Cap>& caps = {},
-           const std::vector<TopoDS_Edge>* along = nullptr, double fuzz = 0) {
-    // The faces split along the contacts; the pieces at the edge are the strip.
+           const std::vector<TopoDS_Edge>* along = nullptr, double fuzz = 0, bool touched_only = false) {
+    // The faces split along the contacts; the pieces at the edge are the strip. Touched only,
+    // the faces split are the edge's own, and of those its contacts run on to and those that end
+    // it the ones whose box holds a point of a tool between its ends; the others are sewn back as
+    // they were. A face the tools meet only at their ends (a round made before, met in the
+    // section plane) is not intersected with them: for a skin of many sections that costs more
+    // than the rest of the split.
     BRepAlgoAPI_Splitter split;
     TopTools_ListOfShape args;
-    args.Append(body);
+    std::vector<TopoDS_Shape> untouched;
+    if (touched_only) {
+        std::vector<gp_Pnt> inner;
+        for (const TopoDS_Shape& t : tools) {
+            BRepAdaptor_Curve c(TopoDS::Edge(t));
+            for (int j = 1; j < 8; ++j)
+                inner.push_back(c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * j / 8));
+        }
+        TopTools_IndexedMapOfShape touched;
+        touched.Add(k.f1);
+        touched.Add(k.f2);
+        for (int i = 0; i < 2; ++i)
+            for (const std::vector<TopoDS_Face>* l : {&k.onward[i], &k.ending[i]})
+                for (const TopoDS_Face& f : *l) {
+                    Bnd_Box box;
+                    BRepBndLib::Add(f, box, Standard_False);
+                    box.Enlarge(10 * tolerance);
+                    for (const gp_Pnt& p : inner)
+                        if (!box.IsOut(p)) {
+                            touched.Add(f);
+                            break;
+                        }
+                }
+        TopoDS_Compound some;
+        BRep_Builder builder;
+        builder.MakeCompound(some);
+        for (TopExp_Explorer x(body, TopAbs_FACE); x.More(); x.Next())
+            if (touched.Contains(x.Current())) builder.Add(some, x.Current());
+            else untouched.push_back(x.Current());
+        args.Append(some);
+    } else
+        args.Append(body);
     split.SetArguments(args);
     split.SetTools(tools);
+    split.SetRunParallel(Standard_True);
     if (fuzz > 0) split.SetFuzzyValue(fuzz);
     split.Build();
     if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
@@ -282,16 +321,16 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     BRepBuilderAPI_Sewing sew(tolerance);
     int strips = 0;
     TopTools_IndexedMapOfShape faces, in_strip;
-    for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
-        if (faces.Contains(x.Current())) continue;
-        faces.Add(x.Current());
+    for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) faces.Add(x.Current());
+    for (const TopoDS_Shape& f : untouched) faces.Add(f);
+    for (int i = 1; i <= faces.Extent(); ++i) {
         bool strip = false;
         for (TopAbs_ShapeEnum type : {TopAbs_EDGE, TopAbs_VERTEX})
-            for (TopExp_Explorer e(x.Current(), type); e.More() && !strip; e.Next())
+            for (TopExp_Explorer e(faces(i), type); e.More() && !strip; e.Next())
                 strip = edge_images.Contains(e.Current());
         if (strip) {
             ++strips;
-            in_strip.Add(x.Current());
+            in_strip.Add(faces(i));
         }
     }
     // Each of the two faces in two, the strip and the rest, and each end face's corner. A
@@ -757,7 +796,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     for (const TopoDS_Edge& e : across) tools.Append(e);
     tools.Append(cuts);
     pieces.insert(pieces.end(), caps.begin(), caps.end());
-    return sew_in(body, k, edge, pieces, tools, tolerance, result, history);
+    return sew_in(body, k, edge, pieces, tools, tolerance, result, history, {}, nullptr, 0, true);
 }
 
 int free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,

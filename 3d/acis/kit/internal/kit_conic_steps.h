@@ -13,6 +13,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <IntTools_FClass2d.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pln.hxx>
@@ -26,15 +28,46 @@
 
 namespace kit::conic {
 
-// Projectors onto B-spline surfaces, each with its search tree built once: building it is most
-// of a projection's cost, and a round projects onto the same few faces thousands of times. The
-// surfaces are held, so an entry's surface is never another's; they are let go when the rounds
-// are made. The last used is kept longest.
+// Projectors onto B-spline surfaces, each with its search tree built once, and onto surfaces of
+// linear extrusion: building one is most of a projection's cost (the kernel's for an extrusion
+// samples the whole surface again at each point), and a round projects onto the same few faces
+// thousands of times. The surfaces are held, so an entry's surface is never another's; they are
+// let go when the rounds are made. The last used is kept longest.
+// A surface of linear extrusion is projected on through its basis curve: the foot's u the
+// nearest point of the curve as seen along the direction (samples of the curve, the nearest
+// each side of a turn of the distance refined by Newton steps, or an open curve's end), its v
+// along the direction from there.
+class ExtrusionFoot {
+public:
+    explicit ExtrusionFoot(const Handle(Geom_SurfaceOfLinearExtrusion)& s);
+    // The foot's parameters and the distance; false where there is none.
+    bool perform(const gp_Pnt& p, double& u, double& v, double& distance) const;
+
+private:
+    // Half the derivative of the squared distance seen along the direction, at u.
+    double slope(const gp_XYZ& p, double u, double* second = nullptr) const;
+    Handle(Geom_Curve) basis;
+    gp_XYZ way;
+    double u0 = 0, u1 = 0;
+    bool periodic = false;
+    std::vector<double> at;
+};
+
 struct Projection {
     Handle(Geom_Surface) surface;
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> on;
+    std::unique_ptr<ExtrusionFoot> along;
 };
 extern thread_local std::vector<Projection> held;
+
+// Faces' classifiers over polygons of their edges, each built once: a point one finds inside
+// or outside is so, one it finds within its band of the boundary is classified on the face's
+// own edges. Let go with the projectors.
+struct Outline {
+    TopoDS_Face face;
+    std::unique_ptr<IntTools_FClass2d> fast;
+};
+extern thread_local std::vector<Outline> outlines;
 
 // The directions from the edge's point p (tangent t) into its two faces, square to it.
 struct Corner {
@@ -56,8 +89,8 @@ struct Station {
 };
 
 // The point's parameters on the face's surface and its distance from it. A placed face's
-// B-spline is projected on untransformed, the point brought back by the placement (a placed
-// surface is a new copy at each asking, which no projector would be kept for).
+// B-spline or extrusion is projected on untransformed, the point brought back by the placement
+// (a placed surface is a new copy at each asking, which no projector would be kept for).
 bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance);
 
 // Parameters of a closed surface that is not periodic (a cylinder as a B-spline) brought
@@ -296,6 +329,23 @@ int free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edg
 int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
                     bool convex, double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history);
 
+// Stations found along one course, by their parameter (a periodic skin's by arc length), and
+// what finding them returned: kept from one skin to the next, whose doubled count has the last
+// one's stations and midpoints for its own stations.
+using Stations = std::map<double, std::pair<int, Station>>;
+
+// What a periodic skin found along one course, kept from one count to the next: the spans'
+// joins, the last count and the pieces of each span at it, and the stations by arc length. A
+// count that is the last times an even number takes each span's pieces so too: the last
+// count's stations and midpoints are among its stations, at the same arc lengths (each the
+// span's length times the same fraction, one division of whole numbers).
+struct Spans {
+    std::vector<double> joins;
+    int last = 0;
+    std::vector<int> pieces;
+    Stations found;
+};
+
 // Round a closed edge the kernel's skin interpolates the sections as a chain open at the seam,
 // its ends free there: next to the seam it strays from the sections by about as much at any
 // count. The round's face is made instead as one rational surface periodic along the edge, the
@@ -308,12 +358,7 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
 // is measured. A bulged side's open round is made so too, not periodic: where its contact
 // crosses onto a face beside the side the contact's curvature jumps as well, and the spans
 // join there (found by bisection, the contact on the side's own face or not).
-int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex);
-
-// Stations found along one course, by their parameter, and what finding them returned: kept
-// from one skin to the next, whose doubled count has the last one's stations and midpoints for
-// its own stations.
-using Stations = std::map<double, std::pair<int, Station>>;
+int periodic_skin(const Course& k, int n, Spans& spans, TopoDS_Face& face, double& stray, bool& convex);
 
 // The round's face skinned through n + 1 stations (n round a closed edge), and how far it
 // strays from the true sections halfway between them; the stations taken from those found
