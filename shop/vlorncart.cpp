@@ -138,7 +138,11 @@ void expirecarts()
     if (days > 100000) days = 100000;
     std::string dir = std::string(param(merchant, "main")) + "cache/";
     std::string stamp = dir + ".expired";
-    time_t now = time(nullptr);
+    // The fine clock: a stamp just written may carry a fine time that the coarse one
+    // (time()) has not reached yet, and would pass for one in the future.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const time_t now = ts.tv_sec;
     struct stat st;
     if (stat(stamp.c_str(), &st) == 0 && st.st_mtime > now - 3600 && st.st_mtime <= now) return;
     int sfd = open(stamp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);

@@ -131,7 +131,7 @@ bool texte_erreur(int numero, char* texte)
 // it the piece keeps: the reader's cause, else the message of its error.
 void dit_arret(int err, int message, const char* cause, int premier)
 {
-    char base[TAILLE_TEXTE_MSG] = "", garde[TAILLE_TEXTE_MSG] = "", texte[2 * TAILLE_TEXTE_MSG];
+    char base[TAILLE_TEXTE_MSG] = "", garde[TAILLE_TEXTE_MSG] = "", texte[2 * TAILLE_TEXTE_MSG + 16];
     if (cause && *cause)
         snprintf(base, sizeof base, "%s", cause);
     else if (!texte_erreur(err == 6 || err == 8 ? 6 : message, base))
