@@ -152,22 +152,18 @@ struct Part {
 // A plain record's fields, then its arrays, added to the runs as the group would join them.
 void regarde_part(const GLOBALE* tab, Part& p, uint64_t plafond)
 {
-    Rendu r{nullptr, 0, -1};
+    RENDU_GROUPE r;  // the run being gathered, kept aside instead of given back
+    auto garde = [&] {
+        if (r.n > 0) p.rendus.push_back(Rendu{r.a, r.n, -1});
+        r = RENDU_GROUPE{};
+    };
     auto ajoute = [&](char* x, uint64_t n) {
         n = (n + 7) & ~uint64_t(7);
-        if (r.n > 0 && r.n + n <= plafond) {
-            if (x + n == r.a) {
-                r.a = x;
-                r.n += n;
-                return;
-            }
-            if (x == r.a + r.n) {
-                r.n += n;
-                return;
-            }
-        }
-        if (r.n > 0) p.rendus.push_back(r);
-        r = Rendu{x, n, -1};
+        if (joint_groupe_allocC(&r, x, n)) return;
+        garde();
+        r.a = x;
+        r.n = n;
+        r.plafond = plafond;
     };
     try {
         for (int32_t s = p.haut; s >= p.bas; --s) {
@@ -177,8 +173,7 @@ void regarde_part(const GLOBALE* tab, Part& p, uint64_t plafond)
             for (int i = glo->nbt - 1; i >= 0 && simple; --i)
                 simple = !glo->chp[i] || (glo->typ[i] != GLO_GLOBALE && !type_compte(glo->typ[i]));
             if (!simple) {
-                if (r.n > 0) p.rendus.push_back(r);
-                r = Rendu{nullptr, 0, -1};
+                garde();
                 p.rendus.push_back(Rendu{nullptr, 0, s});
                 continue;
             }
@@ -189,7 +184,7 @@ void regarde_part(const GLOBALE* tab, Part& p, uint64_t plafond)
             }
             ajoute(reinterpret_cast<char*>(glo->chp), TAILLE_TABLEAUX_GLOBALE(glo->nbt));
         }
-        if (r.n > 0) p.rendus.push_back(r);
+        garde();
         p.ok = true;
     } catch (...) {
         p.rendus.clear();
