@@ -28,8 +28,6 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
@@ -150,14 +148,6 @@ int needless_splits(const TopoDS_Shape& a, const TopoDS_Shape& b, const JoinedIm
     return n;
 }
 
-// The volume to a relative 1e-9: the kernel's fixed rule strays by more than a sliver along a
-// tangent contact holds.
-double close_volume(const TopoDS_Shape& s) {
-    GProp_GProps g;
-    BRepGProp::VolumePropertiesGK(s, g, 1e-9);
-    return g.Mass();
-}
-
 // Two results a and b of the shape, each made apart from it, joined into what both keep:
 // their common, or where the kernel's Boolean loses its way on them (coincident faces it
 // cannot intersect, a result left empty) or splits a face needlessly, a cut of either by what
@@ -216,8 +206,8 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
         if (!within) break;
         // A clean cut whose volume agrees with the common's is taken without the other.
         if (cut_b && joins.size() == 2 && joins[1].clean) {
-            v[0] = close_volume(joins[0].made);
-            v[1] = close_volume(joins[1].made);
+            v[0] = kit::close_volume(joins[0].made);
+            v[1] = kit::close_volume(joins[1].made);
             if (std::abs(v[0] - v[1]) <= near) return take(joins[1]);
         }
         const TopoDS_Shape &kept = cut_b ? b : a, &other = cut_b ? a : b;
@@ -243,7 +233,7 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
     }
     if (joins.empty()) return false;
     if (joins.size() == 3) {
-        for (int i = 0; i < 3; ++i) v[i] = close_volume(joins[i].made);
+        for (int i = 0; i < 3; ++i) v[i] = kit::close_volume(joins[i].made);
         const double middle = std::max(std::min(v[0], v[1]), std::min(std::max(v[0], v[1]), v[2]));
         std::vector<Join> kept;
         for (int i = 0; i < 3; ++i)

@@ -58,6 +58,12 @@ double volume(const TopoDS_Shape& s) {
     return g.Mass();
 }
 
+double close_volume(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumePropertiesGK(s, g, 1e-9);
+    return g.Mass();
+}
+
 TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
     TopoDS_Compound c;
     BRep_Builder b;

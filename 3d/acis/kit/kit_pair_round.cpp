@@ -63,7 +63,6 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
-#include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -76,7 +75,6 @@
 #include <BRep_Tool.hxx>
 #include <BSplCLib.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
@@ -1370,10 +1368,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
         // Gauss-Kronrod.
         if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
-            GProp_GProps was, is;
-            BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
-            BRepGProp::VolumePropertiesGK(made, is, 1e-9);
-            before = was.Mass(), after = is.Mass();
+            before = kit::close_volume(shape), after = kit::close_volume(made);
         }
         if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
         if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;

@@ -241,6 +241,9 @@ void count_surfaces(int delta);
 BODY* register_made_body(BODY* body);
 // The shape's volume, signed by its solids' orientation.
 double volume(const TopoDS_Shape& s);
+// The same to a relative 1e-9 by Gauss-Kronrod, where the fixed rule of volume strays by more
+// than a sliver along a tangent contact or a thousandth over a rational B-spline face holds.
+double close_volume(const TopoDS_Shape& s);
 // Planes, cylinders, cones, spheres and tori.
 inline bool elementary(GeomAbs_SurfaceType t) {
     return t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Cone || t == GeomAbs_Sphere || t == GeomAbs_Torus;
