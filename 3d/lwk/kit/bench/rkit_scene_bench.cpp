@@ -14,6 +14,7 @@
 #include "../tests/rkit_rows.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -48,11 +49,11 @@ double peak_mb()
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024;
 }
-// The CPU time of the process, all its threads, in ms.
-double cpu_ms()
+// The CPU time of a clock (the process's, a thread's) in ms.
+double cpu_ms(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 const double pi = std::acos(-1.0);
@@ -127,6 +128,11 @@ public:
                     end_.arrive_and_wait();
                 }
             });
+        for (std::thread& t : threads_) {
+            clockid_t c;
+            if (pthread_getcpuclockid(t.native_handle(), &c) == 0)
+                clocks_.push_back(c);
+        }
     }
     ~Pool()
     {
@@ -136,6 +142,14 @@ public:
             t.join();
     }
     size_t size() const { return threads_.size(); }
+    // The CPU time of the pool's threads, in ms.
+    double cpu() const
+    {
+        double ms = 0;
+        for (clockid_t c : clocks_)
+            ms += cpu_ms(c);
+        return ms;
+    }
     void run(const std::function<void()>& f)
     {
         task_ = &f;
@@ -147,6 +161,7 @@ private:
     std::barrier<> start_, end_;
     const std::function<void()>* task_ = nullptr;  // null: the threads end
     std::vector<std::thread> threads_;
+    std::vector<clockid_t> clocks_;
 };
 
 struct Caster {
@@ -408,8 +423,11 @@ double median(std::vector<double> v)
 // The kit's image and the caster's rays in alternating rounds on the same triangles and the same
 // number of threads, so that both meet the same load of the machine: each iteration one image of
 // each. Counters: the medians of the rounds' wall times (kit_ms, embree_ms) and of their ratios
-// (ratio), and of the process's CPU time over all its threads (kit_cpu_ms, embree_cpu_ms,
-// cpu_ratio). Arguments as Layer's.
+// (ratio), and of each side's CPU time (kit_cpu_ms, embree_cpu_ms, cpu_ratio): the caster's is
+// that of its pool's threads and of the calling thread while it casts, the kit's that of every
+// other thread and of the calling thread while it renders. A side's threads are counted over
+// the whole round, so that one side's threads going to sleep are not put down to the other,
+// whose time they fall in. Arguments as Layer's.
 void Alternate(benchmark::State& s)
 {
     field(s.range(0));
@@ -430,22 +448,36 @@ void Alternate(benchmark::State& s)
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
     std::vector<double> kit_ms, embree_ms, ratio, kit_cpu, embree_cpu, cpu_ratio;
+    struct Clocks {
+        double pool, process, caller;
+    };
+    auto clocks = [&c] {
+        Clocks k;
+        k.pool = c.pool ? c.pool->cpu() : 0;
+        k.process = cpu_ms();
+        k.caller = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
+        return k;
+    };
+    Clocks start = clocks();
     for (auto _ : s) {
-        const double ca = cpu_ms();
         const clock::time_point a = clock::now();
         if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) {
             s.SkipWithError("the kit did not render");
             return;
         }
         const clock::time_point b = clock::now();
-        const double cb = cpu_ms();
+        const double caller_b = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
         c.cast(cast, cast_threads);
         const clock::time_point e = clock::now();
-        const double ce = cpu_ms();
+        const double caller_e = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
+        const Clocks end = clocks();
+        const double pool = end.pool - start.pool;
+        const double others = end.process - start.process - pool - (end.caller - start.caller);
         kit_ms.push_back(ms(a, b)), embree_ms.push_back(ms(b, e));
         ratio.push_back(kit_ms.back() / embree_ms.back());
-        kit_cpu.push_back(cb - ca), embree_cpu.push_back(ce - cb);
+        kit_cpu.push_back(caller_b - start.caller + others), embree_cpu.push_back(caller_e - caller_b + pool);
         cpu_ratio.push_back(kit_cpu.back() / embree_cpu.back());
+        start = end;
     }
     const double m = kit.mismatch(hits);
     s.counters["mismatch"] = m;
