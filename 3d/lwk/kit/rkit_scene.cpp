@@ -1481,12 +1481,14 @@ LiStatus LiExecute(int32_t code)
         std::unique_ptr<std::atomic<uint8_t>[]> done(new std::atomic<uint8_t>[size_t(bands)]());
         std::atomic<int32_t> next{0};
         std::atomic<bool> stop{false};
+        auto cast = [&](int32_t b) {
+            band(b);
+            done[size_t(b)].store(1, std::memory_order_release);
+            done[size_t(b)].notify_one(); // only the command thread waits
+        };
         auto work = [&] {
-            for (int32_t b = next++; b < bands && !stop; b = next++) {
-                band(b);
-                done[size_t(b)].store(1, std::memory_order_release);
-                done[size_t(b)].notify_one(); // only the command thread waits
-            }
+            for (int32_t b = next++; b < bands && !stop; b = next++)
+                cast(b);
         };
         const std::function<void()> task = work;
         const int32_t n = std::min(threads - 1, bands);
@@ -1497,10 +1499,9 @@ LiStatus LiExecute(int32_t code)
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
             const int32_t b = y / tile_side;
             while (!done[size_t(b)].load(std::memory_order_acquire))
-                if (const int32_t mine = next.load() < bands - n ? next++ : bands; mine < bands) {
-                    band(mine);
-                    done[size_t(mine)].store(1, std::memory_order_release);
-                } else
+                if (const int32_t mine = next.load() < bands - n ? next++ : bands; mine < bands)
+                    cast(mine);
+                else
                     done[size_t(b)].wait(0, std::memory_order_acquire);
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
