@@ -1266,6 +1266,62 @@ TEST_F(PlanesDb, UsageOfTheShownElementsMatchesAWalkOfEachReader)
     }
 }
 
+// The walk cut in shares on several threads gives what one walk gives: the same counts, the same
+// values in the same order first met, the same types. The values repeat across the shares, one
+// share alone holds some, and a plane's own elements do not count for it.
+TEST_F(PlanesDb, UsageWalkedOnSeveralThreadsIsTheWalkOfOne)
+{
+    std::mt19937 rng(67);
+    for (int num : {2, 3}) add_plane(("T" + std::to_string(num)).c_str(), 11, num, random_frame(rng));
+    maj_pla();
+    std::uniform_int_distribution<int> couche(-3, 120), materiau(-2, 30), plan(0, 3), sort(0, 9), type(0, 200);
+    for (int k = 0; k < 440; k++) {
+        const int e = aj_bdd_elt();
+        ASSERT_GT(e, 0);
+        e_type(k % 11 == 0 ? 150 + k % 20 : type(rng) == 0 ? 2 : 3, e);
+        // Late values only: met first in the last share.
+        e_couche(k > 400 ? 30000 + k : couche(rng), e);
+        e_ngda(k % 90 == 0 ? -32768 : materiau(rng), e);
+        e_plan(plan(rng), e);
+        const int s = sort(rng);
+        if (s == 0) a_visu(e);
+        if (s == 1) a_exis(e);
+        if (s == 2) sup_bdd_elt(e);
+    }
+    struct Vu {
+        int montres = 0;
+        std::vector<int16_t> couches, materiaux, plans, types;
+        bool operator==(const Vu&) const = default;
+    };
+    auto walk = [](int fils, int premier) {
+        int f = fils;
+        int32_t par = 16;
+        usage_parallele(&f, &par);
+        change_elts();
+        Vu v;
+        auto u = std::make_unique<USAGE_ELTS>();
+        v.montres = usage_elts(premier, u.get());
+        v.couches.assign(u->couches, u->couches + u->nb_couches);
+        v.materiaux.assign(u->materiaux, u->materiaux + u->nb_materiaux);
+        v.plans.assign(u->plans, u->plans + u->nb_plans);
+        change_elts();
+        int32_t nb = 0;
+        const int16_t* t = types_elts(&nb);
+        if (t) v.types.assign(t, t + nb);
+        usage_parallele(&f, &par);
+        return v;
+    };
+    for (int premier : {0, 12, 200, dernier_elt(), dernier_elt() + 5}) {
+        SCOPED_TRACE(premier);
+        const Vu one = walk(1, premier);
+        EXPECT_FALSE(one.types.empty());
+        if (premier <= 200) {
+            EXPECT_GT(one.couches.size(), 50u);
+        }
+        for (int fils : {2, 3, 8}) EXPECT_TRUE(walk(fils, premier) == one) << fils << " threads";
+    }
+}
+
 // What the walks take from the records (the usage of the shown elements, whether a compaction
 // removes anything, the plane table) is taken again after each kind of change, and always equals
 // a plain walk of the readers done here.
