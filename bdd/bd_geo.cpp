@@ -8,12 +8,11 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bd_loc.h"
+#include "bd_par.h"
 #include "bd_pla.h"
-#include "bd_unx.h"
 
 GLOBALE* tab_glo_elt_gen_bdd[NB_BDD] = {};
 int32_t* tab_pos_elt_gen_bdd[NB_BDD] = {};
@@ -736,11 +735,6 @@ const int16_t* types_elts(int32_t* nb)
 
 namespace {
 
-// Tables from twice this many elements on are walked by several threads, each taking at least
-// this many.
-int32_t usage_par_fil = 16384;
-int usage_fils_max = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-
 // Elements [debut, fin): their types into `types` when given; for each shown one from `premier`
 // on, note(k, v) with its layer (k 0), material (1) and plane (2). The number shown.
 template <typename Note>
@@ -793,35 +787,26 @@ int parcourt_usage(int premier, USAGE_ELTS* u, int16_t* types)
     int32_t* const nbs[3] = {&u->nb_couches, &u->nb_materiaux, &u->nb_plans};
     auto note = [&](int k, int v) { note_usage(v, vu[k], listes[k], nbs[k]); };
     const int debut = types ? 0 : std::max(premier, 0), fin = pos_fin_elt_gen + 1;
-    const int nb = fin - debut >= 2 * usage_par_fil
-                       ? (int)std::min<int64_t>(usage_fils_max, (int64_t)(fin - debut) / usage_par_fil)
-                       : 1;
+    const int nb = nb_parts_bdd((int64_t)fin - debut);
     int montres = 0;
     if (nb < 2) {
         montres = parcourt_part(debut, fin, premier, types, note);
     } else {
         std::vector<PartUsage> parts;
-        std::vector<std::thread> fils;
         try {
             parts.resize((size_t)nb);
-            for (int k = 0; k < nb; ++k) {
-                parts[(size_t)k].debut = debut + (int)((int64_t)(fin - debut) * k / nb);
-                parts[(size_t)k].fin = debut + (int)((int64_t)(fin - debut) * (k + 1) / nb);
-            }
-            for (int k = 1; k < nb; ++k)
-                fils.emplace_back([&parts, k, premier, types] {
-                    bloque_signaux_fil();
-                    parcourt_part_seule(parts[(size_t)k], premier, types);
-                });
         } catch (...) {
         }
-        if (!parts.empty()) parcourt_part_seule(parts[0], premier, types);
-        for (std::thread& t : fils) t.join();
         if (parts.empty()) {
             montres = parcourt_part(debut, fin, premier, types, note);
         } else {
+            for (int k = 0; k < nb; ++k) {
+                parts[(size_t)k].debut = debut + (int)debut_part_bdd(fin - debut, k, nb);
+                parts[(size_t)k].fin = debut + (int)debut_part_bdd(fin - debut, k + 1, nb);
+            }
+            fait_parts_bdd(nb, [&](int k) { parcourt_part_seule(parts[(size_t)k], premier, types); });
             for (const PartUsage& p : parts) {
-                // A share no thread walked, or without memory for its lists, is walked here.
+                // A share without memory for its lists is walked here.
                 if (!p.ok) {
                     montres += parcourt_part(p.debut, p.fin, premier, types, note);
                     continue;
@@ -839,16 +824,6 @@ int parcourt_usage(int premier, USAGE_ELTS* u, int16_t* types)
 }
 
 }  // namespace
-
-void usage_parallele(int* fils, int32_t* par_fil)
-{
-    const int f = usage_fils_max;
-    const int32_t p = usage_par_fil;
-    usage_fils_max = std::max(1, *fils);
-    usage_par_fil = std::max<int32_t>(1, *par_fil);
-    *fils = f;
-    *par_fil = p;
-}
 
 int fin_elt(int n)
 {

@@ -258,9 +258,6 @@ struct USAGE_ELTS {
 // materials and planes, a plane's own elements (test_axe_plan) not counting for it. The number of
 // elements shown.
 int usage_elts(int premier, USAGE_ELTS* u);
-// The threads for the walk of a large table (this one among them) and the elements each takes
-// at least, set from *fils and *par_fil, which get the former values.
-BDD_INTERNE void usage_parallele(int* fils, int32_t* par_fil);
 
 // Reference count.
 int e_compt(int valeur, int n);

@@ -17,6 +17,7 @@
 #include "bd_grp.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "bd_par.h"
 #include "bd_pla.h"
 #include "zvtest.h"
 
@@ -1296,7 +1297,7 @@ TEST_F(PlanesDb, UsageWalkedOnSeveralThreadsIsTheWalkOfOne)
     auto walk = [](int fils, int premier) {
         int f = fils;
         int32_t par = 16;
-        usage_parallele(&f, &par);
+        regle_parts_bdd(&f, &par);
         change_elts();
         Vu v;
         auto u = std::make_unique<USAGE_ELTS>();
@@ -1308,7 +1309,7 @@ TEST_F(PlanesDb, UsageWalkedOnSeveralThreadsIsTheWalkOfOne)
         int32_t nb = 0;
         const int16_t* t = types_elts(&nb);
         if (t) v.types.assign(t, t + nb);
-        usage_parallele(&f, &par);
+        regle_parts_bdd(&f, &par);
         return v;
     };
     for (int premier : {0, 12, 200, dernier_elt(), dernier_elt() + 5}) {
@@ -1320,6 +1321,63 @@ TEST_F(PlanesDb, UsageWalkedOnSeveralThreadsIsTheWalkOfOne)
         }
         for (int fils : {2, 3, 8}) EXPECT_TRUE(walk(fils, premier) == one) << fils << " threads";
     }
+}
+
+// A compaction that removes planes renumbers the planes the records keep on several threads as
+// one walk does: the same plane for every element, the same plane table.
+TEST_F(PlanesDb, PlanesRemovedAreRenumberedOnSeveralThreadsAsByOne)
+{
+    struct Vu {
+        std::vector<int> plans, positions;
+        bool operator==(const Vu&) const = default;
+    };
+    std::vector<int> avant, retires;
+    auto compacte = [&](int fils) {
+        ferme_desalloue_bdd();
+        EXPECT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        std::mt19937 rng(71);
+        std::vector<int> plans;
+        for (int num = 2; num <= 9; num++)
+            plans.push_back(add_plane(("R" + std::to_string(num)).c_str(), 11, num, random_frame(rng)));
+        maj_pla();
+        std::uniform_int_distribution<int> plan(0, 9);
+        for (int k = 0; k < 380; k++) {
+            const int e = aj_bdd_elt();
+            EXPECT_GT(e, 0);
+            e_type(2, e);
+            e_plan(plan(rng), e);
+        }
+        avant.clear();
+        for (int e = 0; !fin_elt(e); e++) avant.push_back(l_plan(e));
+        // Planes 3, 6 and 8 go, the last first.
+        retires.clear();
+        for (int i : {6, 4, 1}) {
+            sup_bdd_elt(plans[(size_t)i]);
+            retires.push_back(plans[(size_t)i]);
+        }
+        int f = fils;
+        int32_t par = 16;
+        regle_parts_bdd(&f, &par);
+        compact_elt();
+        regle_parts_bdd(&f, &par);
+        Vu v;
+        for (int e = 0; !fin_elt(e); e++) v.plans.push_back(l_plan(e));
+        for (int p = 1; p <= lit_max_pla(); p++) v.positions.push_back(lire_pos_pla(p));
+        return v;
+    };
+    const Vu one = compacte(1);
+    // Each element left keeps its plane less one for each removal below it, in the order made.
+    std::vector<int> attendus;
+    for (size_t e = 0; e < avant.size(); e++) {
+        if (std::find(retires.begin(), retires.end(), (int)e) != retires.end()) continue;
+        int v = avant[e];
+        for (int p : {8, 6, 3})
+            if (v > p) v--;
+        attendus.push_back(v);
+    }
+    EXPECT_EQ(one.plans, attendus);
+    EXPECT_GT(std::count_if(avant.begin(), avant.end(), [](int v) { return v > 3; }), 200);
+    for (int fils : {2, 3, 8}) EXPECT_TRUE(compacte(fils) == one) << fils << " threads";
 }
 
 // What the walks take from the records (the usage of the shown elements, whether a compaction
