@@ -633,46 +633,8 @@ public:
         noeud_de_.assign(n, AUCUN);
         rang_de_.assign(n, 0);
         double ux0 = INFINITY, uy0 = INFINITY, ux1 = -INFINITY, uy1 = -INFINITY;
-        // A large piece is looked over on several threads first: when no box reaches past what
-        // a float holds, the entries all stay, and their union and widest margin are those of
-        // the shares.
-        const unsigned parts = v.size() >= PARALLELE ? fils_pour(v.size() / 4096) : 1;
-        bool tous = false;
-        if (parts > 1) {
-            struct Bilan {
-                double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-                uint8_t marge = 1;
-                bool dehors = false;
-            };
-            std::vector<Bilan> bilans(parts);
-            en_parallele(parts, [&](unsigned t) {
-                Bilan& b = bilans[t];
-                for (size_t j = v.size() * t / parts, fin = v.size() * (t + 1) / parts; j < fin; j++) {
-                    const Entree& a = v[j];
-                    b.marge = std::max(b.marge, a.marge);
-                    b.dehors = b.dehors || !std::isfinite(double(a.b.x1) - a.b.x0) ||
-                               !std::isfinite(double(a.b.y1) - a.b.y0);
-                    b.x0 = std::min(b.x0, double(a.b.x0)), b.y0 = std::min(b.y0, double(a.b.y0));
-                    b.x1 = std::max(b.x1, double(a.b.x1)), b.y1 = std::max(b.y1, double(a.b.y1));
-                }
-            });
-            tous = std::none_of(bilans.begin(), bilans.end(), [](const Bilan& b) { return b.dehors; });
-            if (tous) {
-                for (const Bilan& b : bilans) {
-                    marge_ = std::max(marge_, b.marge);
-                    ux0 = std::min(ux0, b.x0), uy0 = std::min(uy0, b.y0);
-                    ux1 = std::max(ux1, b.x1), uy1 = std::max(uy1, b.y1);
-                }
-                // In ascending order: the last is the highest element.
-                if (size_t(v.back().ind) >= noeud_de_.size()) {
-                    noeud_de_.resize(size_t(v.back().ind) + 1, AUCUN);
-                    rang_de_.resize(noeud_de_.size(), 0);
-                }
-            }
-        }
-        size_t m = tous ? v.size() : 0;
-        for (size_t j = 0; !tous && j < v.size(); j++) {
-            const Entree a = v[j];
+        size_t m = 0;
+        for (const Entree& a : v) {
             if (size_t(a.ind) >= noeud_de_.size()) {
                 noeud_de_.resize(size_t(a.ind) + 1, AUCUN);
                 rang_de_.resize(noeud_de_.size(), 0);
@@ -696,17 +658,8 @@ public:
             return contient(r, a.b.x0, a.b.y0, a.b.x1, a.b.y1) && std::fabs(x - r.cx) <= r.demi &&
                    std::fabs(y - r.cy) <= r.demi;
         };
-        const unsigned regards = m >= PARALLELE ? fils_pour(m / 4096) : 1;
-        for (;;) {
-            std::vector<char> tenus(regards, 0);
-            en_parallele(regards, [&](unsigned t) {
-                tenus[t] = std::all_of(v.begin() + std::ptrdiff_t(m * t / regards),
-                                       v.begin() + std::ptrdiff_t(m * (t + 1) / regards), tenu);
-            });
-            if (std::all_of(tenus.begin(), tenus.end(), [](char c) { return c != 0; }))
-                break;
+        while (!std::all_of(v.begin(), v.end(), tenu))
             r.demi *= 2;
-        }
         noeuds_.reserve(m / 4 + 16);
         noeuds_.push_back(std::move(r));
         racine_ = 0;
@@ -1183,10 +1136,6 @@ void pose(Index& x, int ind, const Borne& b)
 
 const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ? x.bornes[size_t(i)] : INCONNU; }
 
-// Elements from which the boxes of a run are taken, or gathered for the quadtree, on several
-// threads.
-constexpr size_t BORNES_EN_PARALLELE = 16384;
-
 // The boxes waiting for the end of a run of refreshes put in the quadtree: the whole of it made
 // again when they are most of its boxes, else each added to it.
 void vide_attente(Index& x)
@@ -1197,41 +1146,14 @@ void vide_attente(Index& x)
     for (const auto& [plan, nb] : x.plans)
         encadres += size_t(nb);
     if (2 * x.attente.size() >= encadres) {
-        // Gathered in element order, share after share: each share counts its boxes, then
-        // writes them after those of the shares before it.
-        const size_t n = x.bornes.size();
-        const unsigned fils = n >= BORNES_EN_PARALLELE ? fils_pour(n / 4096) : 1;
-        auto part = [&](unsigned t) { return n * t / fils; };
-        std::vector<size_t> places(size_t(fils) + 1, 0);
-        if (fils > 1)
-            en_parallele(fils, [&](unsigned t) {
-                size_t c = 0;
-                for (size_t i = part(t); i < part(t + 1); i++)
-                    c += x.bornes[i].sorte == ENCADRE;
-                places[t + 1] = c;
-            });
-        for (unsigned t = 0; t < fils; t++)
-            places[t + 1] += places[t];
         std::vector<Entree> v;
-        if (fils > 1) {
-            v.resize(places[fils]);
-            en_parallele(fils, [&](unsigned t) {
-                size_t k = places[t];
-                for (size_t i = part(t); i < part(t + 1); i++) {
-                    const Borne& b = x.bornes[i];
-                    if (b.sorte == ENCADRE)
-                        v[k++] = {{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge};
-                }
-            });
-        } else {
-            v.reserve(encadres);
-            for (size_t i = 0; i < n; i++) {
-                const Borne& b = x.bornes[i];
-                if (b.sorte == ENCADRE)
-                    v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
-            }
+        v.reserve(encadres);
+        for (size_t i = 0; i < x.bornes.size(); i++) {
+            const Borne& b = x.bornes[i];
+            if (b.sorte == ENCADRE)
+                v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
         }
-        x.quad.charge(v, n);
+        x.quad.charge(v, x.bornes.size());
     } else {
         for (int i : x.attente) {
             const Borne& b = borne(x, i);
@@ -1264,6 +1186,9 @@ Borne notee(Index& x, int ind, Borne b)
 }
 
 Borne notee(Index& x, int ind) { return notee(x, ind, borne_de(ind)); }
+
+// Elements from which the boxes of a run are taken on several threads.
+constexpr size_t BORNES_EN_PARALLELE = 16384;
 
 // The boxes of the elements noted in the run, from their geometry now, put in the index in the
 // order noted, as each refresh would have put its own.

@@ -793,9 +793,9 @@ TEST_F(LargeOnePassIndex, DeepRunsAndPilesAnswerAsElementByElement)
     EXPECT_EQ(absents, 0u) << "of " << sur.size() << " elements";
 }
 
-// A piece large enough to be gathered and looked over on several threads, once with every box
-// within what a float holds and once with a few reaching past it (kept aside, which sends the
-// gathering the way of one thread): both answer as the index built element by element.
+// A piece large enough that the one-pass index is made on several threads, once with every box
+// within what a float holds and once with a few reaching past it (kept aside): both answer as the
+// index built element by element, and hold every element of the piece.
 TEST_F(LargeOnePassIndex, BoxesPastWhatAFloatHoldsAnswerAsElementByElement)
 {
     std::mt19937 rng(5537);
