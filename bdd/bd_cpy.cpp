@@ -12,6 +12,7 @@
 #include "bd_geo.h"
 #include "bd_grp.h"
 #include "bd_loc.h"
+#include "bd_par.h"
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_ref.h"
@@ -289,8 +290,14 @@ NOPLAN apres_retraits(NOPLAN v, const std::vector<int>& retires)
 void retire_numeros_plans(const std::vector<int>& retires)
 {
     if (retires.empty()) return;
-    for (int32_t s = 0; s <= pos_glo_elt_gen; ++s)
-        if (NOPLAN* v = plan_de(&tab_glo_elt_gen[s])) *v = apres_retraits(*v, retires);
+    // Each record keeps its own number: a large table is renumbered by several threads.
+    GLOBALE* const tab = tab_glo_elt_gen;
+    const int64_t slots = (int64_t)pos_glo_elt_gen + 1;
+    const int nb = nb_parts_bdd(slots);
+    fait_parts_bdd(nb, [&](int k) {
+        for (int64_t s = debut_part_bdd(slots, k, nb), fin = debut_part_bdd(slots, k + 1, nb); s < fin; ++s)
+            if (NOPLAN* v = plan_de(&tab[s])) *v = apres_retraits(*v, retires);
+    });
     for (int t = 0; t <= pos_fin_tra_gen; ++t) {
         int v = l_plantra(t), w = apres_retraits((NOPLAN)v, retires);
         if (w != v) e_plantra(w, t);

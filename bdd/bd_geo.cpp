@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "bd_loc.h"
+#include "bd_par.h"
 #include "bd_pla.h"
 
 GLOBALE* tab_glo_elt_gen_bdd[NB_BDD] = {};
@@ -628,14 +630,20 @@ int posno_elt(int enr)
 
 namespace {
 
-// Adds v to the list once; vu has a bit for each short value.
-void note_usage(int v, uint64_t* vu, int16_t* liste, int32_t* nb)
+// Marks v seen in vu, which has a bit for each short value: true the first time.
+bool premiere_fois(int v, uint64_t* vu)
 {
     const uint32_t i = static_cast<uint16_t>(static_cast<int16_t>(v));
     const uint64_t bit = uint64_t(1) << (i & 63);
-    if (vu[i >> 6] & bit) return;
+    if (vu[i >> 6] & bit) return false;
     vu[i >> 6] |= bit;
-    liste[(*nb)++] = static_cast<int16_t>(v);
+    return true;
+}
+
+// Adds v to the list once.
+void note_usage(int v, uint64_t* vu, int16_t* liste, int32_t* nb)
+{
+    if (premiere_fois(v, vu)) liste[(*nb)++] = static_cast<int16_t>(v);
 }
 
 // Clears the bits of the values listed, leaving vu all zero again.
@@ -727,21 +735,87 @@ const int16_t* types_elts(int32_t* nb)
 
 namespace {
 
-// With `types`, the types of every element from 0 are read into it on the way.
-int parcourt_usage(int premier, USAGE_ELTS* u, int16_t* types)
+// Elements [debut, fin): their types into `types` when given; for each shown one from `premier`
+// on, note(k, v) with its layer (k 0), material (1) and plane (2). The number shown.
+template <typename Note>
+int parcourt_part(int debut, int fin, int premier, int16_t* types, Note note)
 {
-    static uint64_t vu[3][USAGE_NB_VALEURS / 64];
-    u->nb_couches = u->nb_materiaux = u->nb_plans = 0;
     int montres = 0;
-    for (int n = types ? 0 : std::max(premier, 0); n <= pos_fin_elt_gen; ++n) {
+    for (int n = debut; n < fin; ++n) {
         const GLOBALE* g = glo_elt(n);
         if (types) types[n] = (int16_t)lit_attr_glb(g, ATTR_TYPE);
         if (n < premier || !valid_glb(g) || !lit_flag_glb(g, FLAG_EXIS) || !lit_flag_glb(g, FLAG_VISU)) continue;
         ++montres;
-        note_usage(lit_attr_glb(g, ATTR_COUCHE), vu[0], u->couches, &u->nb_couches);
-        note_usage(lit_attr_glb(g, ATTR_NGDA), vu[1], u->materiaux, &u->nb_materiaux);
+        note(0, lit_attr_glb(g, ATTR_COUCHE));
+        note(1, lit_attr_glb(g, ATTR_NGDA));
         const int p = l_plan_glb(g);
-        if (test_axe_plan(n, p) < 0) note_usage(p, vu[2], u->plans, &u->nb_plans);
+        if (test_axe_plan(n, p) < 0) note(2, p);
+    }
+    return montres;
+}
+
+// What a thread's share of the walk met: each value once, in the order first met in the share.
+struct PartUsage {
+    int debut = 0, fin = 0;
+    int montres = 0;
+    std::vector<int16_t> listes[3];
+    bool ok = false;
+};
+
+void parcourt_part_seule(PartUsage& p, int premier, int16_t* types)
+{
+    try {
+        std::unique_ptr<uint64_t[]> vu(new uint64_t[3 * (USAGE_NB_VALEURS / 64)]());
+        p.montres = parcourt_part(p.debut, p.fin, premier, types, [&](int k, int v) {
+            if (premiere_fois(v, vu.get() + (size_t)k * (USAGE_NB_VALEURS / 64)))
+                p.listes[k].push_back(static_cast<int16_t>(v));
+        });
+        p.ok = true;
+    } catch (...) {
+        p.ok = false;
+    }
+}
+
+// With `types`, the types of every element from 0 are read into it on the way. A large table is
+// cut in shares walked at once; their values are then noted share after share, which keeps the
+// order in which one walk would have met them.
+int parcourt_usage(int premier, USAGE_ELTS* u, int16_t* types)
+{
+    static uint64_t vu[3][USAGE_NB_VALEURS / 64];
+    u->nb_couches = u->nb_materiaux = u->nb_plans = 0;
+    int16_t* const listes[3] = {u->couches, u->materiaux, u->plans};
+    int32_t* const nbs[3] = {&u->nb_couches, &u->nb_materiaux, &u->nb_plans};
+    auto note = [&](int k, int v) { note_usage(v, vu[k], listes[k], nbs[k]); };
+    const int debut = types ? 0 : std::max(premier, 0), fin = pos_fin_elt_gen + 1;
+    const int nb = nb_parts_bdd((int64_t)fin - debut);
+    int montres = 0;
+    if (nb < 2) {
+        montres = parcourt_part(debut, fin, premier, types, note);
+    } else {
+        std::vector<PartUsage> parts;
+        try {
+            parts.resize((size_t)nb);
+        } catch (...) {
+        }
+        if (parts.empty()) {
+            montres = parcourt_part(debut, fin, premier, types, note);
+        } else {
+            for (int k = 0; k < nb; ++k) {
+                parts[(size_t)k].debut = debut + (int)debut_part_bdd(fin - debut, k, nb);
+                parts[(size_t)k].fin = debut + (int)debut_part_bdd(fin - debut, k + 1, nb);
+            }
+            fait_parts_bdd(nb, [&](int k) { parcourt_part_seule(parts[(size_t)k], premier, types); });
+            for (const PartUsage& p : parts) {
+                // A share without memory for its lists is walked here.
+                if (!p.ok) {
+                    montres += parcourt_part(p.debut, p.fin, premier, types, note);
+                    continue;
+                }
+                montres += p.montres;
+                for (int k = 0; k < 3; ++k)
+                    for (int16_t v : p.listes[k]) note(k, v);
+            }
+        }
     }
     oublie_usage(vu[0], u->couches, u->nb_couches);
     oublie_usage(vu[1], u->materiaux, u->nb_materiaux);

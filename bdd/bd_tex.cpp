@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,8 +123,10 @@ int ftext_lec_max(FILE* fic, char* ligne, int taille, int* longueur)
     }
     const int place = taille - 1;  // characters the buffer holds before its terminator
     if (fic) {
+        // The stream is locked once for the line, not at each character.
+        flockfile(fic);
         for (;;) {
-            int c = std::fgetc(fic);
+            int c = getc_unlocked(fic);
             if (c == EOF || c == 26) break;
             if (c == '\r') { res = 1; break; }
             if (c == '\n') {
@@ -138,6 +141,7 @@ int ftext_lec_max(FILE* fic, char* ligne, int taille, int* longueur)
             // Beyond the buffer the rest of the line is read and dropped.
             if (lg < place) ligne[lg++] = (char)c;
         }
+        funlockfile(fic);
     }
     ligne[lg] = 0;
     if (longueur) *longueur = lg;

@@ -17,6 +17,7 @@
 #include "bd_grp.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "bd_par.h"
 #include "bd_pla.h"
 #include "zvtest.h"
 
@@ -1264,6 +1265,119 @@ TEST_F(PlanesDb, UsageOfTheShownElementsMatchesAWalkOfEachReader)
             EXPECT_EQ(p.size(), plans.size()) << "each plane once";
         }
     }
+}
+
+// The walk cut in shares on several threads gives what one walk gives: the same counts, the same
+// values in the same order first met, the same types. The values repeat across the shares, one
+// share alone holds some, and a plane's own elements do not count for it.
+TEST_F(PlanesDb, UsageWalkedOnSeveralThreadsIsTheWalkOfOne)
+{
+    std::mt19937 rng(67);
+    for (int num : {2, 3}) add_plane(("T" + std::to_string(num)).c_str(), 11, num, random_frame(rng));
+    maj_pla();
+    std::uniform_int_distribution<int> couche(-3, 120), materiau(-2, 30), plan(0, 3), sort(0, 9), type(0, 200);
+    for (int k = 0; k < 440; k++) {
+        const int e = aj_bdd_elt();
+        ASSERT_GT(e, 0);
+        e_type(k % 11 == 0 ? 150 + k % 20 : type(rng) == 0 ? 2 : 3, e);
+        // Late values only: met first in the last share.
+        e_couche(k > 400 ? 30000 + k : couche(rng), e);
+        e_ngda(k % 90 == 0 ? -32768 : materiau(rng), e);
+        e_plan(plan(rng), e);
+        const int s = sort(rng);
+        if (s == 0) a_visu(e);
+        if (s == 1) a_exis(e);
+        if (s == 2) sup_bdd_elt(e);
+    }
+    struct Vu {
+        int montres = 0;
+        std::vector<int16_t> couches, materiaux, plans, types;
+        bool operator==(const Vu&) const = default;
+    };
+    auto walk = [](int fils, int premier) {
+        int f = fils;
+        int32_t par = 16;
+        regle_parts_bdd(&f, &par);
+        change_elts();
+        Vu v;
+        auto u = std::make_unique<USAGE_ELTS>();
+        v.montres = usage_elts(premier, u.get());
+        v.couches.assign(u->couches, u->couches + u->nb_couches);
+        v.materiaux.assign(u->materiaux, u->materiaux + u->nb_materiaux);
+        v.plans.assign(u->plans, u->plans + u->nb_plans);
+        change_elts();
+        int32_t nb = 0;
+        const int16_t* t = types_elts(&nb);
+        if (t) v.types.assign(t, t + nb);
+        regle_parts_bdd(&f, &par);
+        return v;
+    };
+    for (int premier : {0, 12, 200, dernier_elt(), dernier_elt() + 5}) {
+        SCOPED_TRACE(premier);
+        const Vu one = walk(1, premier);
+        EXPECT_FALSE(one.types.empty());
+        if (premier <= 200) {
+            EXPECT_GT(one.couches.size(), 50u);
+        }
+        for (int fils : {2, 3, 8}) EXPECT_TRUE(walk(fils, premier) == one) << fils << " threads";
+    }
+}
+
+// A compaction that removes planes renumbers the planes the records keep on several threads as
+// one walk does: the same plane for every element, the same plane table.
+TEST_F(PlanesDb, PlanesRemovedAreRenumberedOnSeveralThreadsAsByOne)
+{
+    struct Vu {
+        std::vector<int> plans, positions;
+        bool operator==(const Vu&) const = default;
+    };
+    std::vector<int> avant, retires;
+    auto compacte = [&](int fils) {
+        ferme_desalloue_bdd();
+        EXPECT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        std::mt19937 rng(71);
+        std::vector<int> plans;
+        for (int num = 2; num <= 9; num++)
+            plans.push_back(add_plane(("R" + std::to_string(num)).c_str(), 11, num, random_frame(rng)));
+        maj_pla();
+        std::uniform_int_distribution<int> plan(0, 9);
+        for (int k = 0; k < 380; k++) {
+            const int e = aj_bdd_elt();
+            EXPECT_GT(e, 0);
+            e_type(2, e);
+            e_plan(plan(rng), e);
+        }
+        avant.clear();
+        for (int e = 0; !fin_elt(e); e++) avant.push_back(l_plan(e));
+        // Planes 3, 6 and 8 go, the last first.
+        retires.clear();
+        for (int i : {6, 4, 1}) {
+            sup_bdd_elt(plans[(size_t)i]);
+            retires.push_back(plans[(size_t)i]);
+        }
+        int f = fils;
+        int32_t par = 16;
+        regle_parts_bdd(&f, &par);
+        compact_elt();
+        regle_parts_bdd(&f, &par);
+        Vu v;
+        for (int e = 0; !fin_elt(e); e++) v.plans.push_back(l_plan(e));
+        for (int p = 1; p <= lit_max_pla(); p++) v.positions.push_back(lire_pos_pla(p));
+        return v;
+    };
+    const Vu one = compacte(1);
+    // Each element left keeps its plane less one for each removal below it, in the order made.
+    std::vector<int> attendus;
+    for (size_t e = 0; e < avant.size(); e++) {
+        if (std::find(retires.begin(), retires.end(), (int)e) != retires.end()) continue;
+        int v = avant[e];
+        for (int p : {8, 6, 3})
+            if (v > p) v--;
+        attendus.push_back(v);
+    }
+    EXPECT_EQ(one.plans, attendus);
+    EXPECT_GT(std::count_if(avant.begin(), avant.end(), [](int v) { return v > 3; }), 200);
+    for (int fils : {2, 3, 8}) EXPECT_TRUE(compacte(fils) == one) << fils << " threads";
 }
 
 // What the walks take from the records (the usage of the shown elements, whether a compaction

@@ -793,4 +793,40 @@ TEST_F(LargeOnePassIndex, DeepRunsAndPilesAnswerAsElementByElement)
     EXPECT_EQ(absents, 0u) << "of " << sur.size() << " elements";
 }
 
+// A piece large enough that the one-pass index is made on several threads, once with every box
+// within what a float holds and once with a few reaching past it (kept aside): both answer as the
+// index built element by element, and hold every element of the piece.
+TEST_F(LargeOnePassIndex, BoxesPastWhatAFloatHoldsAnswerAsElementByElement)
+{
+    std::mt19937 rng(5537);
+    const int premier = dernier_elt() + 1;
+    random_piece(rng, 17500);
+    const int fin = dernier_elt();
+    ASSERT_GT(fin - premier, 17000);
+    // Made in one pass, the index holds every element of the piece: each is a candidate of a
+    // pick whose distance takes in the whole piece.
+    auto tous_candidats = [&](const char* quand) {
+        traite_bdd_dra(0, dernier_elt());
+        const int* c = nullptr;
+        int nc = 0;
+        ASSERT_EQ(candidats_pick_dra(fen_, 1, 300, 200, 2000, &c, &nc), 1);
+        size_t absents = 0, vus = 0;
+        for (int e = premier; e <= fin; e++)
+            if (valid_elt(e) && l_exis(e))
+                vus++, absents += !std::binary_search(c, c + nc, e);
+        EXPECT_GT(vus, 17000u);
+        EXPECT_EQ(absents, 0u) << quand;
+    };
+    expect_as_element_by_element(rng);
+    tous_candidats("every box within a float");
+    std::uniform_real_distribution<double> y(0, 400);
+    for (int i = 1; i <= 4; i++) {
+        refreshed(element(2, {-1e300, y(rng), 0, 1e300, y(rng), 0}));
+        refreshed(point(3e38 * (1 + i), 0));
+        refreshed(point(300, -3e38 * (1 + i)));
+    }
+    expect_as_element_by_element(rng);
+    tous_candidats("with boxes past a float");
+}
+
 }  // namespace
