@@ -1246,15 +1246,19 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     Handle(Geom_Curve) path;
     std::vector<bool> used(paths.size(), false);
     size_t chosen = 0;
+    std::vector<char> stood, chosen_stood;  // which samples of a path, and of the chosen one, stand
     for (size_t i = 0; i < paths.size(); ++i) {
         const Handle(Geom_Curve)& c = paths[i];
         double u0, u1;
         range_of(c, body, u0, u1);
         if (!(u1 > u0)) continue;
+        stood.assign(samples + 1, 0);
+        bool nearer = false;
         for (int k = 0; k <= samples; ++k) {
             double t = u0 + (u1 - u0) * k / samples;
             Station s;
             if (!stands(body, t1, t2, convexity, radius, c->Value(t), s)) continue;
+            stood[k] = 1;
             double d = s.c.Distance(help);
             if (best < 0 || d < best) {
                 best = d;
@@ -1263,8 +1267,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
                 chosen = i;
                 lo = u0;
                 hi = u1;
+                nearer = true;
             }
         }
+        if (nearer) chosen_stood = stood;
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     used[chosen] = true;
@@ -1273,6 +1279,7 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
     double step = (hi - lo) / samples, period = 0;
+    const double sampled_from = lo, sampled_step = step;
     if (basis->IsPeriodic()) {
         path = basis;
         period = basis->Period();
@@ -1281,12 +1288,22 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     Station s;
     auto ok = [&](double t) { return stands(body, t1, t2, convexity, radius, path->Value(t), s); };
+    // A periodic path sampled over one period is walked on its samples again, a period on or
+    // back: their answers are taken as found.
+    const bool resampled = period > 0 && std::abs(samples * sampled_step - period) <= 1e-12 * period;
+    auto walked = [&](double t) {
+        if (resampled) {
+            const double j = (t - sampled_from) / sampled_step, k = std::round(j);
+            if (std::abs(j - k) <= 1e-9) return chosen_stood[((long(k) % samples) + samples) % samples] != 0;
+        }
+        return ok(t);
+    };
     double ends[2];
     for (;;) {
         for (int way : {1, 0}) {
             double sign = way ? 1 : -1, good = at;
             double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
-            while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
+            while (std::abs(bound - good) > 1e-12 && walked(good + sign * std::min(step, std::abs(bound - good))))
                 good += sign * std::min(step, std::abs(bound - good));
             double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;
             for (int k = 0; k < 48 && std::abs(bad - good) > 1e-13 * (1 + std::abs(good)); ++k) {

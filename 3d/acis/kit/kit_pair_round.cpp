@@ -3,6 +3,9 @@
 // kit_pair_path.cpp).
 //
 // Decisions kept here:
+// - A fill once round against a closed edge whose wall it covers whole is built face by face
+//   (kit_pair_direct.cpp), checked as a join is; the Booleans below make every other round and
+//   that one where it cannot be built so.
 // - The tool is a wedge from the centre through both contacts reaching past the body, less the
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
@@ -935,7 +938,7 @@ void put_on(const TopoDS_Face& face, const Handle(Geom_Surface)& to) {
 
 int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
-                     Handle(BRepTools_History)& history) {
+                     Handle(BRepTools_History)& history, PairWay way) {
     Toucher t1, t2;
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
@@ -1001,6 +1004,36 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // ends.
     TopoDS_Shape wedge, ball, far, turned_tool;
     const bool exact = round && free_round(t1, t2);
+    // What a made shape must hold to be taken: valid, as many solids, the material between the
+    // ball and the body taken or added, the volume changed the right way.
+    auto sound = [&](const TopoDS_Shape& made) {
+        if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return false;
+        if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return false;
+        return !exact || holds_between(body, made, spine, t1, t2, convexity, r);
+    };
+    auto changed = [&](const TopoDS_Shape& made) {
+        double before = volume(shape), after = volume(made);
+        // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
+        // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
+        // Gauss-Kronrod.
+        if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
+            before = kit::close_volume(shape), after = kit::close_volume(made);
+        }
+        if (std::abs(after - before) <= 1e-9 * std::abs(before)) return false;  // nothing taken or added
+        return (convexity == 1) == (after < before);
+    };
+    // A fill once round that covers a wall whole is made face by face; where it cannot be, or
+    // what it makes does not hold, by the Booleans.
+    if (way != PairWay::booleans && exact && convexity != 1) {
+        TopoDS_Shape made;
+        Handle(BRepTools_History) made_history;
+        if (direct_fill(forward_solids(shape), t1, t2, r, spine, made, made_history) && sound(made) && changed(made)) {
+            result = made;
+            history = made_history;
+            return 0;
+        }
+    }
+    if (way == PairWay::direct) return KIT_BLEND_FAILED;
     Handle(Geom_Surface) far_surface;  // an exact wedge's far side
     Bnd_Box far_box;
     double swept_from = spine.first, swept_to = spine.last;
@@ -1333,9 +1366,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             if (!join()) return KIT_BLEND_FAILED;
         }
         TopoDS_Shape made = op->Shape();
-        if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
-        if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
-        if (exact && !holds_between(body, made, spine, t1, t2, convexity, r)) return KIT_BLEND_FAILED;
+        if (!sound(made)) return KIT_BLEND_FAILED;
         Handle(BRepTools_History) made_history = kit::history_of(op->Arguments(), *op);
         // The faces on a form taken put back on their surface, and the body's sub-shapes followed
         // through their copies.
@@ -1363,15 +1394,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             }
             made_history = through;
         }
-        double before = volume(shape), after = volume(made);
-        // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
-        // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
-        // Gauss-Kronrod.
-        if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
-            before = kit::close_volume(shape), after = kit::close_volume(made);
-        }
-        if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
-        if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
+        if (!changed(made)) return KIT_BLEND_FAILED;
         result = made;
         history = made_history;
         return 0;

@@ -81,6 +81,14 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
 // the path.
 bool free_round(const Toucher& t1, const Toucher& t2);
 
+// The fill between the ball once round on a face and a closed edge and the body (solids, taken
+// forward), made face by face where the edge's other face but one is a wall standing on the
+// face and the fill covers it whole: the wall dropped, the face's hole and the edge's other face
+// bounded by the round's contacts. False where the body is not so or any step fails; the
+// result is then still to be checked as any other.
+bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2, double r,
+                 const kit::PairSpine& spine, TopoDS_Shape& made, Handle(BRepTools_History)& history);
+
 // The body with each closed edge taken on its face's iso line or section given that curve,
 // placed on its faces as their curves, for splitting by: the kernel meets a tool along the line far faster
 // than along the section it was made as. Null when the body so made is not valid.

@@ -2479,4 +2479,129 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     }
 }
 
+// A fill once round against a boss's closed top edge made face by face, where the boss's wall
+// stands on the floor, against the same fill made by the Booleans on the same path: both valid,
+// the same volume and faces, the round's face at the radius from the path; on a floor whose
+// seam the fill's contact crosses, made face by face it is refused and made by the Booleans,
+// the body left as it was.
+TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
+    const double r = 5, reach = std::sqrt(24.0);
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        gp_Pnt on_floor, help;
+        bool direct;  // made face by face
+    };
+    const Handle(Geom_Curve) lobed = lobed_spline(13, 0.8, 3);
+    const gp_Pnt edge = lobed->Value(lobed->FirstParameter());
+    const gp_Pnt help(edge.X() + reach, edge.Y(), -0.3);
+    std::vector<Case> cases = {
+        {"on the plate", boss_over(lobed), gp_Pnt(25, 25, 0), help, true},
+        {"cut, its top edge the Boolean's section", boss_cut_over(lobed), gp_Pnt(25, 25, 0), help, true},
+        {"on a hill, across the cone's seam", boss_on_cone(lobed, -0.2, 2),
+         gp_Pnt(0, 25, cone_floor_base(-0.2) - 25 * 0.2), gp_Pnt(0, 0, 0), false},
+    };
+    for (Case& c : cases) {
+        TopoDS_Shape top_edge, floor;
+        double top = -1e300;
+        for (TopExp_Explorer x(c.shape, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() != GeomAbs_Line && m.Z() > top && m.Z() < 10) top = m.Z(), top_edge = x.Current();
+        }
+        floor = kit::pair_entity_at(c.shape, true, c.on_floor);
+        ASSERT_FALSE(top_edge.IsNull() || floor.IsNull()) << c.name;
+        if (!c.direct) {
+            // The help point beside the top edge, out from the boss, under the ball.
+            const BRepAdaptor_Curve k(TopoDS::Edge(top_edge));
+            const gp_Pnt p = k.Value(k.FirstParameter());
+            const gp_Vec out = gp_Vec(p.X(), p.Y(), 0).Normalized();
+            c.help = p.Translated(out * reach).Translated(gp_Vec(0, 0, -0.3));
+        }
+        kit::PairSpine spine;
+        ASSERT_EQ(kit::pair_spine(c.shape, top_edge, floor, 2, c.help, r, spine), 0) << c.name;
+        TopTools_IndexedMapOfShape all_before;
+        TopExp::MapShapes(c.shape, all_before);
+        const double before = kit::close_volume(c.shape);
+        TopoDS_Shape by_booleans, by_faces, by_any;
+        Handle(BRepTools_History) h;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, top_edge, floor, 2, r, spine, by_booleans, h, kit::PairWay::booleans), 0)
+            << c.name;
+        const int direct = kit::pair_round_shape(c.shape, top_edge, floor, 2, r, spine, by_faces, h, kit::PairWay::direct);
+        ASSERT_EQ(kit::pair_round_shape(c.shape, top_edge, floor, 2, r, spine, by_any, h), 0) << c.name;
+        // The body given is left as it was, whichever way.
+        TopTools_IndexedMapOfShape all_after;
+        TopExp::MapShapes(c.shape, all_after);
+        EXPECT_EQ(all_after.Extent(), all_before.Extent()) << c.name;
+        for (int i = 1; i <= all_before.Extent(); ++i) EXPECT_TRUE(all_after.Contains(all_before(i))) << c.name;
+        EXPECT_NEAR(kit::close_volume(c.shape), before, 1e-12 * before) << c.name;
+        const double added = kit::close_volume(by_booleans) - before;
+        ASSERT_GT(added, 1) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(by_booleans).IsValid()) << c.name;
+        if (!c.direct) {
+            EXPECT_NE(direct, 0) << c.name;
+            EXPECT_TRUE(by_faces.IsNull()) << c.name;
+            EXPECT_NEAR(kit::close_volume(by_any) - before, added, 1e-9 * before) << c.name;
+            std::printf("%s: refused face by face, the Booleans' fill %.10g\n", c.name, added);
+            continue;
+        }
+        ASSERT_EQ(direct, 0) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(by_faces).IsValid()) << c.name;
+        auto solids = [](const TopoDS_Shape& s) {
+            int n = 0;
+            for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
+            return n;
+        };
+        EXPECT_EQ(solids(by_faces), solids(by_booleans)) << c.name;
+        const double faced = kit::close_volume(by_faces) - before;
+        EXPECT_NEAR(faced, added, 1e-6 * added) << c.name;
+        EXPECT_NEAR(kit::close_volume(by_any) - before, faced, 1e-12 * before) << c.name;
+        // The same faces: each of one made by the Booleans has one on its surface kind and of its
+        // area in the other, the Booleans' pieces of one surface taken together.
+        auto areas = [](const TopoDS_Shape& s) {
+            std::map<int, double> by_kind;
+            for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+                GProp_GProps p;
+                BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
+                by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
+            }
+            return by_kind;
+        };
+        const auto a = areas(by_booleans), b = areas(by_faces);
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        for (const auto& [kind, area] : a) {
+            ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
+            EXPECT_NEAR(b.at(kind), area, 1e-6 * area) << c.name << " kind " << kind;
+        }
+        // The faces not the body's lie at the radius from the path.
+        TopTools_IndexedMapOfShape own;
+        TopExp::MapShapes(c.shape, TopAbs_FACE, own);
+        double worst = 0;
+        int rounds = 0;
+        for (TopExp_Explorer x(by_faces, TopAbs_FACE); x.More(); x.Next()) {
+            const TopoDS_Face f = TopoDS::Face(x.Current());
+            TopLoc_Location where;
+            const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
+            bool old = false;
+            for (int i = 1; i <= own.Extent() && !old; ++i)
+                old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
+            if (old) continue;
+            ++rounds;
+            double u0, u1, v0, v1;
+            BRepTools::UVBounds(f, u0, u1, v0, v1);
+            for (int i = 0; i <= 40; ++i)
+                for (int j = 0; j <= 8; ++j) {
+                    GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8),
+                                                     spine.curve);
+                    ASSERT_GT(near.NbPoints(), 0) << c.name;
+                    worst = std::max(worst, std::abs(near.LowerDistance() - r));
+                }
+        }
+        EXPECT_GT(rounds, 0) << c.name;
+        EXPECT_LT(worst, 1e-4) << c.name;
+        std::printf("%s: the fill face by face %.10g, by the Booleans %.10g, the round off the radius by %.3g\n",
+                    c.name, faced, added, worst);
+    }
+}
+
 }  // namespace
