@@ -1378,19 +1378,34 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         p = chain_point(run.chain, at, s, w);
         return w.Magnitude() >= 1e-12;
     };
-    auto keep_side = [&](double s, bool ahead) -> bool {
-        gp_Vec w;
-        gp_Pnt p;
-        if (!plane_at(s, p, w)) return false;
-        BRepAlgoAPI_Common common(kept, side_of(p, gp_Dir(ahead ? w : -w), size));
-        if (!common.IsDone() || common.HasErrors()) return false;
-        kept = common.Shape();
-        return true;
-    };
     std::size_t last = run.first + count;  // the vertex after the run, modulo n when closed
     bool from_vertex = run.closed || run.first > 0 || capped[0], to_vertex = run.closed || last < n || capped[1];
     double to = from + length;
     if (to > total + 1e-9) to -= total;
+    // What is kept ahead of the plane at from and behind the one at to, as asked: the two sides
+    // met first, so that the round is cut once.
+    auto keep_between = [&](bool ahead_of_from, bool behind_to) -> bool {
+        TopoDS_Shape sides[2];
+        int given = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (!(k == 0 ? ahead_of_from : behind_to)) continue;
+            gp_Vec w;
+            gp_Pnt p;
+            if (!plane_at(k == 0 ? from : to, p, w)) return false;
+            sides[given++] = side_of(p, gp_Dir(k == 0 ? w : -w), size);
+        }
+        if (given == 0) return true;
+        TopoDS_Shape region = sides[0];
+        if (given == 2) {
+            BRepAlgoAPI_Common both(sides[0], sides[1]);
+            if (!both.IsDone() || both.HasErrors()) return false;
+            region = both.Shape();
+        }
+        BRepAlgoAPI_Common common(kept, region);
+        if (!common.IsDone() || common.HasErrors()) return false;
+        kept = common.Shape();
+        return true;
+    };
     // Whether the piece touches the chain's edge j at a fraction t of its length.
     auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double t, bool& on) {
         gp_Vec way;
@@ -1415,7 +1430,7 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     TopoDS_Compound pieces;
     BRep_Builder builder;
     int err = 0;
-    if ((from_vertex && !keep_side(from, true)) || (to_vertex && !keep_side(to, false))) {
+    if (!keep_between(from_vertex, to_vertex)) {
         err = KIT_BLEND_FAILED;
     } else {
         // Where the planes also cross the chain's round away from the run (a straight run on a
