@@ -1355,7 +1355,8 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     }
     // What the blend takes from the body, kept between the run's planes. The round is the
     // kernel's of this body: its faces meet the body's only on the edges and faces they share,
-    // so the cut glues them and intersects no faces.
+    // so the cut glues them and intersects no faces. Its edges are met with the faces on every
+    // core, as in the final cut.
     BRepAlgoAPI_Cut strip;
     {
         TopTools_ListOfShape from, by;
@@ -1364,6 +1365,7 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         strip.SetArguments(from);
         strip.SetTools(by);
         strip.SetGlue(BOPAlgo_GlueShift);
+        strip.SetRunParallel(Standard_True);
         strip.Build();
     }
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
@@ -1493,6 +1495,7 @@ int partial_rounds(BODY* body, const TopoDS_Shape& shape, const TopTools_Indexed
     BRepAlgoAPI_Cut cut;
     cut.SetArguments(args);
     cut.SetTools(tools);
+    cut.SetRunParallel(Standard_True);
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
     history = kit::history_of(args, cut);
