@@ -262,7 +262,7 @@ namespace kit::blend {
 
 void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const std::function<double(double)>& radius) {
     Contour c = contour_of(f, ic);
-    const int n = 81;
+    const int n = 81;  // as by_edges
     double before = 0;
     for (std::size_t j = 0; j < c.edges.size(); ++j) {
         TColgp_Array1OfPnt2d ur(1, n);
@@ -275,9 +275,45 @@ void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const std::function<do
     }
 }
 
+void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const Law& law) {
+    Contour c = contour_of(f, ic);
+    double before = 0;
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < c.edges.size(); ++j) {
+        const double from = before / c.total, to = (before + c.length[j]) / c.total;
+        // The edge's ends, and the law's own points strictly between them.
+        std::vector<gp_Pnt2d> points{gp_Pnt2d(0, law_value(law, from))};
+        while (k < law.size() && law[k].first <= from) ++k;
+        constexpr double apart = 1e-9;  // of the edge's length, the least step between points
+        for (; k < law.size() && law[k].first < to; ++k) {
+            double u = (law[k].first * c.total - before) / c.length[j];
+            if (u > points.back().X() + apart && u < 1 - apart) points.emplace_back(u, law[k].second);
+        }
+        points.emplace_back(1, law_value(law, to));
+        TColgp_Array1OfPnt2d ur(1, static_cast<int>(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i) ur.SetValue(static_cast<int>(i) + 1, points[i]);
+        f.SetRadius(ur, ic, static_cast<int>(j) + 1);
+        before += c.length[j];
+    }
+}
+
 }  // namespace kit::blend
 
 namespace {
+
+// A law not corrected by measure, at the points set_contour_law gives the kernel for it.
+Law by_edges(const Contour& c, const Law& law) {
+    Law out;
+    double before = 0;
+    for (double length : c.length) {
+        for (int k = 0; k <= 80; ++k) {
+            double t = (before + k / 80.0 * length) / c.total;
+            out.emplace_back(t, law_value(law, t));
+        }
+        before += length;
+    }
+    return out;
+}
 
 std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic, int n) {
     Contour contour = contour_of(f, ic);
@@ -546,17 +582,19 @@ bool measured_radii(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOf
 namespace kit::blend {
 
 Law corrected_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                  const BRepFilletAPI_MakeFillet& fillet, int ic, const std::function<double(double)>& asked) {
+                  const BRepFilletAPI_MakeFillet& fillet, int ic, const std::function<double(double)>& asked,
+                  TopoDS_Shape* made) {
     constexpr int n = 97;
     std::vector<Station> stations = contour_stations(fillet, ic, n);
     Law law;
     for (const Station& st : stations) law.emplace_back(st.fraction, asked(st.fraction));
-    if (fillet.NbEdges(ic) < 2) return law;
+    if (made) made->Nullify();
+    if (fillet.NbEdges(ic) < 2) return by_edges(contour_of(fillet, ic), law);
     for (int pass = 0; pass < 4; ++pass) {
         BRepFilletAPI_MakeFillet one(shape);
         one.Add(fillet.Edge(ic, 1));
         if (one.NbContours() != 1 || !one.FirstVertex(1).IsSame(fillet.FirstVertex(ic))) break;
-        set_contour_law(one, 1, [&](double t) { return law_value(law, t); });
+        set_contour_law(one, 1, law);
         one.Build();
         std::vector<double> r;
         if (!one.IsDone() || !measured_radii(one, edge_faces, stations, r)) break;
@@ -567,7 +605,10 @@ Law corrected_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShap
                 ++measured;
                 worst = std::max(worst, std::abs(r[k] - asked(stations[k].fraction)));
             }
-        if (measured < n / 2 || worst <= 1e-4 * asked(0.5)) break;
+        if (measured < n / 2 || worst <= 1e-4 * asked(0.5)) {
+            if (made) *made = one.Shape();
+            break;
+        }
         for (int k = 0; k < n; ++k)
             if (r[k] > 0) law[k].second *= asked(stations[k].fraction) / r[k];
     }
@@ -702,7 +743,7 @@ Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         law.emplace_back(t, asked(t));
         if (!(law.back().second > 0)) return Law();
     }
-    if (!varies) return law;
+    if (!varies) return by_edges(c, law);
     return corrected_law(shape, edge_faces, fillet, ic, [&](double t) { return law_value(law, t); });
 }
 
@@ -1082,8 +1123,14 @@ int chain_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeL
     };
     for (int k = 0; k <= 48; ++k)
         if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
-    Law law = corrected_law(shape, edge_faces, fillet, 1, asked);
-    set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+    // The last pass of the law's correction built the contour's round with the law found.
+    TopoDS_Shape made;
+    Law law = corrected_law(shape, edge_faces, fillet, 1, asked, &made);
+    if (!made.IsNull()) {
+        blended = made;
+        return 0;
+    }
+    set_contour_law(fillet, 1, law);
     fillet.Build();
     if (!fillet.IsDone()) return KIT_BLEND_FAILED;
     blended = fillet.Shape();
@@ -1294,7 +1341,7 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
         Law law = chain_law(body, shape, edge_faces, fillet, 1);
         if (law.empty()) return KIT_BLEND_BAD_EDGE;
-        set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+        set_contour_law(fillet, 1, law);
         fillet.Build();
         if (!fillet.IsDone()) return KIT_BLEND_FAILED;
         blended = fillet.Shape();
@@ -1306,8 +1353,21 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
               filled_round(shape, run, radius, both, base, blended, capped)))
             return err;
     }
-    // What the blend takes from the body, kept between the run's planes.
-    BRepAlgoAPI_Cut strip(base, blended);
+    // What the blend takes from the body, kept between the run's planes. The round is the
+    // kernel's of this body: its faces meet the body's only on the edges and faces they share,
+    // so the cut glues them and intersects no faces. Its edges are met with the faces on every
+    // core, as in the final cut.
+    BRepAlgoAPI_Cut strip;
+    {
+        TopTools_ListOfShape from, by;
+        from.Append(base);
+        by.Append(blended);
+        strip.SetArguments(from);
+        strip.SetTools(by);
+        strip.SetGlue(BOPAlgo_GlueShift);
+        strip.SetRunParallel(Standard_True);
+        strip.Build();
+    }
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
     const TopoDS_Shape taken = strip.Shape();
     kept = taken;
@@ -1320,19 +1380,34 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         p = chain_point(run.chain, at, s, w);
         return w.Magnitude() >= 1e-12;
     };
-    auto keep_side = [&](double s, bool ahead) -> bool {
-        gp_Vec w;
-        gp_Pnt p;
-        if (!plane_at(s, p, w)) return false;
-        BRepAlgoAPI_Common common(kept, side_of(p, gp_Dir(ahead ? w : -w), size));
-        if (!common.IsDone() || common.HasErrors()) return false;
-        kept = common.Shape();
-        return true;
-    };
     std::size_t last = run.first + count;  // the vertex after the run, modulo n when closed
     bool from_vertex = run.closed || run.first > 0 || capped[0], to_vertex = run.closed || last < n || capped[1];
     double to = from + length;
     if (to > total + 1e-9) to -= total;
+    // What is kept ahead of the plane at from and behind the one at to, as asked: the two sides
+    // met first, so that the round is cut once.
+    auto keep_between = [&](bool ahead_of_from, bool behind_to) -> bool {
+        TopoDS_Shape sides[2];
+        int given = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (!(k == 0 ? ahead_of_from : behind_to)) continue;
+            gp_Vec w;
+            gp_Pnt p;
+            if (!plane_at(k == 0 ? from : to, p, w)) return false;
+            sides[given++] = side_of(p, gp_Dir(k == 0 ? w : -w), size);
+        }
+        if (given == 0) return true;
+        TopoDS_Shape region = sides[0];
+        if (given == 2) {
+            BRepAlgoAPI_Common both(sides[0], sides[1]);
+            if (!both.IsDone() || both.HasErrors()) return false;
+            region = both.Shape();
+        }
+        BRepAlgoAPI_Common common(kept, region);
+        if (!common.IsDone() || common.HasErrors()) return false;
+        kept = common.Shape();
+        return true;
+    };
     // Whether the piece touches the chain's edge j at a fraction t of its length.
     auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double t, bool& on) {
         gp_Vec way;
@@ -1357,7 +1432,7 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     TopoDS_Compound pieces;
     BRep_Builder builder;
     int err = 0;
-    if ((from_vertex && !keep_side(from, true)) || (to_vertex && !keep_side(to, false))) {
+    if (!keep_between(from_vertex, to_vertex)) {
         err = KIT_BLEND_FAILED;
     } else {
         // Where the planes also cross the chain's round away from the run (a straight run on a
@@ -1420,6 +1495,7 @@ int partial_rounds(BODY* body, const TopoDS_Shape& shape, const TopTools_Indexed
     BRepAlgoAPI_Cut cut;
     cut.SetArguments(args);
     cut.SetTools(tools);
+    cut.SetRunParallel(Standard_True);
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
     history = kit::history_of(args, cut);

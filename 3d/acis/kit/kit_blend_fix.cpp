@@ -614,7 +614,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (mixed.count(ic)) {
                     Law law = chain_law(body, shape, edge_faces, *fillet, ic);
                     if (law.empty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
-                    set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
+                    set_contour_law(*fillet, ic, law);
                     continue;
                 }
                 if (m.kind == Blend::round) continue;
@@ -628,9 +628,14 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
                 bool reversed = BRep_Tool::Pnt(fillet->FirstVertex(ic)).Distance(p0) > 1e-6 &&
                                 BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
+                // A closed contour whose law ends at another radius than it starts would jump
+                // at that vertex: no round has it.
+                if (fillet->FirstVertex(ic).IsSame(fillet->LastVertex(ic)) &&
+                    std::abs(law_at(m, 0) - law_at(m, 1)) > 1e-9 * std::max(law_at(m, 0), law_at(m, 1)))
+                    return kit::fail(KIT_BLEND_FAILED, name);
                 Law law = corrected_law(shape, edge_faces, *fillet, ic,
                                         [&](double t) { return law_at(m, reversed ? 1 - t : t); });
-                set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
+                set_contour_law(*fillet, ic, law);
             }
             fillet->Build();
             if (!fillet->IsDone()) return kit::fail(KIT_BLEND_FAILED, name);

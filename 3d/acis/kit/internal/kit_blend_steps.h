@@ -184,7 +184,8 @@ bool chain_closes(const std::vector<Step>& chain);
 // edge on either side. A contour of constant rounds holds each radius away from the vertices,
 // where the kernel's smoothing of the contour does not reach; one with a law is corrected as
 // a law of its own. A fixed width is the radius of its chord between the faces at the edge.
-// Empty when a fixed width's faces are tangent.
+// Empty when a fixed width's faces are tangent. Given to the kernel by its points, as the law
+// of corrected_law.
 Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
               const BRepFilletAPI_MakeFillet& fillet, int ic);
 
@@ -206,9 +207,12 @@ bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& ch
 // The law given to the kernel so that its round has the radius asked along the contour. The
 // kernel rolls its ball along a smoothed copy of the contour, which near the vertices of a
 // chain puts a changing radius off its station: the law is corrected against the radius
-// measured on a fillet of the contour alone.
+// measured on a fillet of the contour alone, given the law by its points at the stations where
+// it is measured. made, when given: that fillet's result with the law returned, where it was
+// built with it, else null.
 Law corrected_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                  const BRepFilletAPI_MakeFillet& fillet, int ic, const std::function<double(double)>& asked);
+                  const BRepFilletAPI_MakeFillet& fillet, int ic, const std::function<double(double)>& asked,
+                  TopoDS_Shape* made = nullptr);
 
 // Each chain of the edges once, with which of its edges are among them; false as soon as f is.
 bool each_chain(const TopoDS_Shape& shape, const std::vector<EDGE*>& edges,
@@ -308,6 +312,8 @@ gp_Pnt sequence_start(BODY* body, const std::vector<EDGE*>& edges, EDGE* first);
 // over the edge's own share of the contour: each edge gets its piece, the pieces meeting
 // at the vertices with the same radius.
 void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const std::function<double(double)>& radius);
+// The same given by the law's own points on each edge (and the radius at its ends).
+void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const Law& law);
 
 // Puts a mark on each edge; the old marks go only when every new one is made.
 outcome set_marks(const char* name, ENTITY_LIST& list, const std::function<void(BLEND_MARK&)>& fill);
