@@ -256,13 +256,17 @@ Contour contour_of(const BRepFilletAPI_MakeFillet& f, int ic) {
     return out;
 }
 
+// The points a law given as a function takes on each edge of its contour, the edge's ends
+// among them.
+constexpr int law_points_an_edge = 81;
+
 }  // namespace
 
 namespace kit::blend {
 
 void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const std::function<double(double)>& radius) {
     Contour c = contour_of(f, ic);
-    const int n = 81;  // as by_edges
+    const int n = law_points_an_edge;
     double before = 0;
     for (std::size_t j = 0; j < c.edges.size(); ++j) {
         TColgp_Array1OfPnt2d ur(1, n);
@@ -306,8 +310,8 @@ Law by_edges(const Contour& c, const Law& law) {
     Law out;
     double before = 0;
     for (double length : c.length) {
-        for (int k = 0; k <= 80; ++k) {
-            double t = (before + k / 80.0 * length) / c.total;
+        for (int k = 0; k < law_points_an_edge; ++k) {
+            double t = (before + double(k) / (law_points_an_edge - 1) * length) / c.total;
             out.emplace_back(t, law_value(law, t));
         }
         before += length;

@@ -2093,6 +2093,34 @@ TEST_F(Blends, AChamferOnPartOfAChainWithOneLawOnAWholeClosedChainIsRefused) {
     api_delent(b);
 }
 
+TEST_F(Blends, OneLawOnAWholeClosedChainEndingAtItsStartRadiusIsMade) {
+    // Beside the refusal above: a law that ends where it starts does not jump at that vertex. It
+    // takes what the constant round of that radius takes.
+    BODY* b = rounded_box();
+    BODY* constant = nullptr;
+    ASSERT_TRUE(done(api_copy_body(b, constant)));
+    double taken[2];
+    for (int k = 0; k < 2; ++k) {
+        BODY* body = k == 0 ? b : constant;
+        ENTITY_LIST bottom;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(body, {2, 0, 0}, {8, 0, 0}), bottom)));
+        ASSERT_EQ(bottom.count(), 8);
+        if (k == 0)
+            ASSERT_TRUE(done(api_set_var_blends(bottom, 1, 1, 0, 0, nullptr, static_cast<EDGE*>(bottom[0]), nullptr)));
+        else
+            ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
+        const double v = volume_of(body);
+        ENTITY_LIST whole = list_of({body});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << k;
+        EXPECT_TRUE(valid(body)) << k;
+        taken[k] = v - volume_of(body);
+    }
+    EXPECT_GT(taken[1], 0.5);
+    EXPECT_NEAR(taken[0], taken[1], 1e-4 * taken[1]);
+    api_delent(b);
+    api_delent(constant);
+}
+
 TEST_F(Blends, WrongCallsAreRefused) {
     BODY* b = box(10, 10, 10);
     EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
