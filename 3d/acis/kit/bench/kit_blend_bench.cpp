@@ -1309,10 +1309,8 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
                         : api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, static_cast<EDGE*>(list[0]), nullptr);
 }
 
-// Valid, and smaller than before, or larger for a fill.
-bool valid_and_changed(const TopoDS_Shape& s, double before, bool fill) {
-    return BRepCheck_Analyzer(s).IsValid() && (fill ? volume(s) > before + 1e-3 : volume(s) < before - 1e-3);
-}
+// Smaller than before, or larger for a fill.
+bool changed(double before, double after, bool fill) { return fill ? after > before + 1e-3 : after < before - 1e-3; }
 
 // The volume, over the surfaces' spans where the case asks: the rule's own error estimate
 // passes 1e-4 of a swept B-spline face's volume.
@@ -1335,24 +1333,58 @@ const Case* case_of(benchmark::State& state) {
     return nullptr;
 }
 
+// What every round of a row starts from, made once for the row: the input and its volume; and,
+// from the row's first round, the places of the row's edges in the input's edge order and of a
+// pair fill's floor among its faces. Each round takes a copy of the input of its own.
+struct Start {
+    const Case* row = nullptr;
+    TopoDS_Shape shape;
+    double volume = 0;
+    bool placed = false;
+    std::vector<int> edges;
+    int floor = -1;
+};
+
+// The row's start, made when the row is not the one last made.
+Start& start_of(const Case& c, Start& start, bool layer) {
+    if (start.row == &c) return start;
+    start = Start{};
+    start.row = &c;
+    start.shape = c.make();
+    start.volume = layer ? volume_of(c, start.shape) : volume(start.shape);
+    return start;
+}
+
 void BM_BlendsLayer(benchmark::State& state) {
     api_start_modeller(0);
     const Case* row = case_of(state);
     if (!row) return;
     const Case& c = *row;
+    static Start made;
+    Start& start = start_of(c, made, true);
     for (auto _ : state) {
         state.PauseTiming();
-        BODY* body = kit::make_registered_body(c.make());
-        double before = volume_of(c, kit::shape_of(body));
-        TopTools_IndexedMapOfShape edges;
-        TopExp::MapShapes(kit::shape_of(body), TopAbs_EDGE, edges);
+        BODY* body = kit::make_registered_body(BRepBuilderAPI_Copy(start.shape).Shape());
+        const double before = start.volume;
         ENTITY_LIST all, list;
         api_get_edges(body, all);
         ENTITY_LIST faces;
         api_get_faces(body, faces);
         for (int i = 0; i < all.count(); ++i) new NUMBER(all[i], i + 1);
         for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], all.count() + i + 1);
-        for (int i : edge_indices(kit::shape_of(body), c.which)) list.add(all[i - 1]);
+        if (!start.placed) {
+            start.edges = edge_indices(kit::shape_of(body), c.which);
+            // The floor a pair fill's ball rolls on.
+            gp_Pnt on_floor, help;
+            pair_setting(c, on_floor, help);
+            for (int i = 0; i < faces.count() && c.kind == Kind::pair_fill && start.floor < 0; ++i) {
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(on_floor).Vertex(), kit::shape_of(faces[i]));
+                if (d.IsDone() && d.Value() < 1e-9) start.floor = i;
+            }
+            start.placed = true;
+        }
+        for (int i : start.edges) list.add(all[i - 1]);
+        ENTITY* floor = start.floor >= 0 ? faces[start.floor] : nullptr;
         // An error is reported with the timing paused and ends the row: the library takes no
         // pause or resume after it.
         if (list.count() != c.edges) {
@@ -1360,14 +1392,8 @@ void BM_BlendsLayer(benchmark::State& state) {
             state.SkipWithError("wrong edges");
             break;
         }
-        // The floor a pair fill's ball rolls on.
-        ENTITY* floor = nullptr;
         gp_Pnt on_floor, help;
         pair_setting(c, on_floor, help);
-        for (int i = 0; i < faces.count() && c.kind == Kind::pair_fill && !floor; ++i) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(on_floor).Vertex(), kit::shape_of(faces[i]));
-            if (d.IsDone() && d.Value() < 1e-9) floor = faces[i];
-        }
         state.ResumeTiming();
         outcome o = c.kind == Kind::pair_fill
                         ? api_set_ee_cr_blend(body, list[0], floor, 2, position(help.X(), help.Y(), help.Z()), c.r0)
@@ -1387,10 +1413,12 @@ void BM_BlendsLayer(benchmark::State& state) {
         }
         state.PauseTiming();
         const char* wrong = nullptr;
+        double after = 0;
         if (!o.ok()) wrong = "blend failed";
-        else if (!valid_and_changed(kit::shape_of(body), before, c.fill)) wrong = "wrong blend";
-        else if (c.removed > 0 &&
-                 std::abs((before - volume_of(c, kit::shape_of(body))) * (c.fill ? -1 : 1) - c.removed) > 1e-6 * before)
+        else if (!BRepCheck_Analyzer(kit::shape_of(body)).IsValid() ||
+                 !changed(before, after = volume_of(c, kit::shape_of(body)), c.fill))
+            wrong = "wrong blend";
+        else if (c.removed > 0 && std::abs((before - after) * (c.fill ? -1 : 1) - c.removed) > 1e-6 * before)
             wrong = "wrong volume";
         api_delent(body);
         if (wrong) {
@@ -1405,17 +1433,23 @@ void BM_BlendsOcct(benchmark::State& state) {
     const Case* row = case_of(state);
     if (!row) return;
     const Case& c = *row;
+    static Start made;
+    Start& start = start_of(c, made, false);
     for (auto _ : state) {
         state.PauseTiming();
-        TopoDS_Shape shape = c.make();
-        double before = volume(shape);
+        TopoDS_Shape shape = BRepBuilderAPI_Copy(start.shape).Shape();
+        const double before = start.volume;
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-        std::vector<int> which =
-            edge_indices(shape, c.kind == Kind::chain_box_runs_round ? 103
-                                : c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs
-                                    ? c.which + 1
-                                    : c.which);
+        if (!start.placed) {
+            start.edges = edge_indices(
+                shape, c.kind == Kind::chain_box_runs_round ? 103
+                       : c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs
+                           ? c.which + 1
+                           : c.which);
+            start.placed = true;
+        }
+        const std::vector<int>& which = start.edges;
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::pair_fill || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
@@ -1461,8 +1495,9 @@ void BM_BlendsOcct(benchmark::State& state) {
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
-        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 &&
-                                      c.which != 92 && c.which != 94 && c.which != 96 && c.which != 104 && c.which != 109))
+        else if (!changed(before, volume(f.Shape()),
+                          c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 && c.which != 92 &&
+                              c.which != 94 && c.which != 96 && c.which != 104 && c.which != 109))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
