@@ -1372,11 +1372,11 @@ void BM_BlendsLayer(benchmark::State& state) {
         api_get_faces(body, faces);
         for (int i = 0; i < all.count(); ++i) new NUMBER(all[i], i + 1);
         for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], all.count() + i + 1);
+        gp_Pnt on_floor, help;
+        pair_setting(c, on_floor, help);
         if (!start.placed) {
             start.edges = edge_indices(kit::shape_of(body), c.which);
             // The floor a pair fill's ball rolls on.
-            gp_Pnt on_floor, help;
-            pair_setting(c, on_floor, help);
             for (int i = 0; i < faces.count() && c.kind == Kind::pair_fill && start.floor < 0; ++i) {
                 BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(on_floor).Vertex(), kit::shape_of(faces[i]));
                 if (d.IsDone() && d.Value() < 1e-9) start.floor = i;
@@ -1384,7 +1384,7 @@ void BM_BlendsLayer(benchmark::State& state) {
             start.placed = true;
         }
         for (int i : start.edges) list.add(all[i - 1]);
-        ENTITY* floor = start.floor >= 0 ? faces[start.floor] : nullptr;
+        ENTITY* floor = start.floor >= 0 && start.floor < faces.count() ? faces[start.floor] : nullptr;
         // An error is reported with the timing paused and ends the row: the library takes no
         // pause or resume after it.
         if (list.count() != c.edges) {
@@ -1392,8 +1392,6 @@ void BM_BlendsLayer(benchmark::State& state) {
             state.SkipWithError("wrong edges");
             break;
         }
-        gp_Pnt on_floor, help;
-        pair_setting(c, on_floor, help);
         state.ResumeTiming();
         outcome o = c.kind == Kind::pair_fill
                         ? api_set_ee_cr_blend(body, list[0], floor, 2, position(help.X(), help.Y(), help.Z()), c.r0)
