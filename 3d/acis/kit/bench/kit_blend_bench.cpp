@@ -752,10 +752,12 @@ TopoDS_Shape halved_boss_on_tilted_floor() {
     return BRepBuilderAPI_Copy(base).Shape();
 }
 
+// Rounds of radius r on a box's edges take quarter r^2 of each edge's length less the balls at
+// its rounded ends, and r^3 (1 - pi/6) at each corner where three rounds meet in a ball.
 const Case cases[] = {
-    {box, 0, 1, 1, 12},
+    {box, 0, 1, 1, 12, Kind::law, quarter * (240 - 12 * 2) + 8 * (1 - M_PI / 6)},
     {rounded_corner, 5, 1, 2, 3},
-    {box, 1, 1.5, 1.5, 3},
+    {box, 1, 1.5, 1.5, 3, Kind::law, quarter * 2.25 * (60 - 3 * 1.5) + 1.5 * 1.5 * 1.5 * (1 - M_PI / 6)},
     {box, 3, 3, 1.5, 1, Kind::ellipse},    // set-backs 3 and 1.5; the kernel's round 3
     {box, 3, 1, 3, 1, Kind::two_sided},    // 1 to 3 and 3 to 1; the kernel's round 1 to 3
     {rounded_box, 4, 1, 1, 1, Kind::alone},  // the kernel rounds the whole chain
