@@ -260,8 +260,12 @@ void Seams::wrap(double& x, double& y) const {
 }
 
 double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, double& y, gp_Pnt& q, gp_Vec& normal) {
+    return foot_near(s, Seams(s), p, x, y, q, normal);
+}
+
+double foot_near(const Handle(Geom_Surface)& s, const Seams& seams, const gp_Pnt& p, double& x, double& y, gp_Pnt& q,
+                 gp_Vec& normal) {
     gp_Vec su, sv;
-    const Seams seams(s);
     for (int k = 0; k < 30; ++k) {
         s->D1(x, y, q, su, sv);
         gp_Vec r(q, p);
