@@ -2604,4 +2604,140 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
     }
 }
 
+// Fills along open walls made by the Booleans with the ball's sweep in spans of low degree,
+// against the same fills on the kernel's default sweep on the same path: both valid, the same
+// solids, faces and volume, that within what the fill worked out apart allows; the round at the
+// radius from the path and of low degree on the one; the default way takes the low sweep, and
+// the body given is left whole as it was.
+TEST_F(Blends, PairFillsOnASweepOfLowDegreeMatchTheKernelsSweep) {
+    const double top = 4, r = 5, L = 20, reach = std::sqrt(r * r - (r - top) * (r - top));
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        GeomAbs_CurveType kind;
+        double apart;  // the fill worked out apart
+    } cases[] = {
+        {"a B-spline wall", step_with_wall(wavy_wall()), GeomAbs_BSplineCurve, WallSpine(wavy_wall(), r, top).fill(L)},
+        {"an elliptic wall", step_with_wall(elliptic_wall()), GeomAbs_Ellipse, WallSpine(elliptic_wall(), r, top).fill(L)},
+        {"an elliptic wall in a pocket", pocket_with_wall(elliptic_wall()), GeomAbs_Ellipse,
+         PocketFill{WallSpine(elliptic_wall(), r, top), reach, L - reach, L}.volume()},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape edge;
+        for (TopExp_Explorer x(c.shape, TopAbs_EDGE); x.More() && edge.IsNull(); x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == c.kind && std::abs(m.Y() - top) < 1e-9) edge = x.Current();
+        }
+        const TopoDS_Shape floor = kit::pair_entity_at(c.shape, true, gp_Pnt(3, 0, L / 2));
+        ASSERT_FALSE(edge.IsNull() || floor.IsNull()) << c.name;
+        kit::PairSpine spine;
+        ASSERT_EQ(kit::pair_spine(c.shape, edge, floor, 2, gp_Pnt(6, 1.5, L / 2), r, spine), 0) << c.name;
+        // The body whole: its sub-shapes, their tolerances and its volume.
+        auto whole = [](const TopoDS_Shape& s, TopTools_IndexedMapOfShape& all, std::vector<double>& tolerances) {
+            all.Clear();
+            TopExp::MapShapes(s, all);
+            tolerances.clear();
+            for (int i = 1; i <= all.Extent(); ++i)
+                tolerances.push_back(all(i).ShapeType() == TopAbs_VERTEX ? BRep_Tool::Tolerance(TopoDS::Vertex(all(i)))
+                                     : all(i).ShapeType() == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(all(i)))
+                                     : all(i).ShapeType() == TopAbs_FACE ? BRep_Tool::Tolerance(TopoDS::Face(all(i)))
+                                                                         : 0.0);
+        };
+        TopTools_IndexedMapOfShape all_before, all_after;
+        std::vector<double> tolerances_before, tolerances_after;
+        whole(c.shape, all_before, tolerances_before);
+        const double before = kit::close_volume(c.shape);
+        TopoDS_Shape low, kernel, any;
+        Handle(BRepTools_History) h;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, edge, floor, 2, r, spine, low, h, kit::PairWay::booleans,
+                                        kit::PairSweep::low),
+                  0)
+            << c.name;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, edge, floor, 2, r, spine, kernel, h, kit::PairWay::booleans,
+                                        kit::PairSweep::kernel),
+                  0)
+            << c.name;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, edge, floor, 2, r, spine, any, h), 0) << c.name;
+        whole(c.shape, all_after, tolerances_after);
+        ASSERT_EQ(all_after.Extent(), all_before.Extent()) << c.name;
+        for (int i = 1; i <= all_before.Extent(); ++i) {
+            ASSERT_TRUE(all_after(i).IsEqual(all_before(i))) << c.name;
+            EXPECT_EQ(tolerances_after[i - 1], tolerances_before[i - 1]) << c.name;
+        }
+        EXPECT_NEAR(kit::close_volume(c.shape), before, 1e-12 * before) << c.name;
+        auto solids = [](const TopoDS_Shape& s) {
+            int n = 0;
+            for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
+            return n;
+        };
+        EXPECT_TRUE(BRepCheck_Analyzer(low).IsValid()) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(kernel).IsValid()) << c.name;
+        EXPECT_EQ(solids(low), solids(c.shape)) << c.name;
+        EXPECT_EQ(solids(kernel), solids(c.shape)) << c.name;
+        const double added = kit::close_volume(low) - before, by_kernel = kit::close_volume(kernel) - before;
+        ASSERT_GT(c.apart, 10) << c.name;
+        EXPECT_NEAR(by_kernel, c.apart, 1e-4 * c.apart) << c.name;
+        EXPECT_NEAR(added, c.apart, 1e-4 * c.apart) << c.name;
+        EXPECT_NEAR(added, by_kernel, 1e-4 * c.apart) << c.name;
+        EXPECT_NEAR(kit::close_volume(any) - before, added, 1e-12 * before) << c.name;
+        // The same faces: the area on each kind of surface.
+        auto areas = [](const TopoDS_Shape& s) {
+            std::map<int, double> by_kind;
+            for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+                GProp_GProps p;
+                BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
+                by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
+            }
+            return by_kind;
+        };
+        const auto a = areas(kernel), b = areas(low);
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        for (const auto& [kind, area] : a) {
+            ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
+            EXPECT_NEAR(b.at(kind), area, 1e-4 * area) << c.name << " kind " << kind;
+        }
+        // The faces not on the body's surfaces lie at the radius from the path; the highest degree
+        // of their surfaces.
+        TopTools_IndexedMapOfShape own;
+        TopExp::MapShapes(c.shape, TopAbs_FACE, own);
+        auto rounds = [&](const TopoDS_Shape& made, double& worst, int& degree) {
+            worst = 0;
+            degree = 0;
+            int n = 0;
+            for (TopExp_Explorer x(made, TopAbs_FACE); x.More(); x.Next()) {
+                const TopoDS_Face f = TopoDS::Face(x.Current());
+                TopLoc_Location where;
+                const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
+                bool old = false;
+                for (int i = 1; i <= own.Extent() && !old; ++i) old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
+                if (old || BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) continue;
+                ++n;
+                if (auto bs = Handle(Geom_BSplineSurface)::DownCast(on); !bs.IsNull())
+                    degree = std::max({degree, bs->UDegree(), bs->VDegree()});
+                double u0, u1, v0, v1;
+                BRepTools::UVBounds(f, u0, u1, v0, v1);
+                for (int i = 0; i <= 40; ++i)
+                    for (int j = 0; j <= 8; ++j) {
+                        GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8),
+                                                         spine.curve);
+                        if (near.NbPoints() == 0) return -1;
+                        worst = std::max(worst, std::abs(near.LowerDistance() - r));
+                    }
+            }
+            return n;
+        };
+        double low_off = 0, kernel_off = 0;
+        int low_degree = 0, kernel_degree = 0;
+        EXPECT_GT(rounds(low, low_off, low_degree), 0) << c.name;
+        EXPECT_GT(rounds(kernel, kernel_off, kernel_degree), 0) << c.name;
+        EXPECT_LT(low_off, 1e-5) << c.name;
+        EXPECT_LT(kernel_off, 1e-5) << c.name;
+        EXPECT_LE(low_degree, 7) << c.name;
+        std::printf("%s: the fill on the low sweep %.10g (degree %d, off the radius by %.3g), on the kernel's %.10g "
+                    "(degree %d, %.3g), worked out apart %.10g\n",
+                    c.name, added, low_degree, low_off, by_kernel, kernel_degree, kernel_off, c.apart);
+    }
+}
+
 }  // namespace
