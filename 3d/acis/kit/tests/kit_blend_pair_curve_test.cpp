@@ -2479,6 +2479,65 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     }
 }
 
+// The solids of the shape.
+int solids_in(const TopoDS_Shape& s) {
+    int n = 0;
+    for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
+    return n;
+}
+
+// The area of the shape's faces on each kind of surface.
+std::map<int, double> areas_by_kind(const TopoDS_Shape& s) {
+    std::map<int, double> by_kind;
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+        GProp_GProps p;
+        BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
+        by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
+    }
+    return by_kind;
+}
+
+// The faces of a round made on the body that lie on none of the body's surfaces (planes aside
+// where asked): how many, the most that 41 by 9 points of each lie off the radius from the path,
+// the highest degree of their B-spline surfaces, and whether every point had its foot on the
+// path.
+struct RoundFaces {
+    int faces = 0;
+    double off = 0;
+    int degree = 0;
+    bool measured = true;
+};
+
+RoundFaces round_faces(const TopoDS_Shape& made, const TopoDS_Shape& body, const Handle(Geom_Curve)& path, double r,
+                       bool planes_aside = false) {
+    TopTools_IndexedMapOfShape own;
+    TopExp::MapShapes(body, TopAbs_FACE, own);
+    RoundFaces out;
+    for (TopExp_Explorer x(made, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face f = TopoDS::Face(x.Current());
+        TopLoc_Location where;
+        const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
+        bool old = false;
+        for (int i = 1; i <= own.Extent() && !old; ++i) old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
+        if (old || (planes_aside && BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane)) continue;
+        ++out.faces;
+        if (auto spline = Handle(Geom_BSplineSurface)::DownCast(on); !spline.IsNull())
+            out.degree = std::max({out.degree, spline->UDegree(), spline->VDegree()});
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8), path);
+                if (near.NbPoints() == 0) {
+                    out.measured = false;
+                    return out;
+                }
+                out.off = std::max(out.off, std::abs(near.LowerDistance() - r));
+            }
+    }
+    return out;
+}
+
 // A fill once round against a boss's closed top edge made face by face, where the boss's wall
 // stands on the floor, against the same fill made by the Booleans on the same path: both valid,
 // the same volume and faces, the round's face at the radius from the path; on a floor whose
@@ -2547,57 +2606,23 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
         }
         ASSERT_EQ(direct, 0) << c.name;
         EXPECT_TRUE(BRepCheck_Analyzer(by_faces).IsValid()) << c.name;
-        auto solids = [](const TopoDS_Shape& s) {
-            int n = 0;
-            for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
-            return n;
-        };
-        EXPECT_EQ(solids(by_faces), solids(by_booleans)) << c.name;
+        EXPECT_EQ(solids_in(by_faces), solids_in(by_booleans)) << c.name;
         const double faced = kit::close_volume(by_faces) - before;
         EXPECT_NEAR(faced, added, 1e-6 * added) << c.name;
         EXPECT_NEAR(kit::close_volume(by_any) - before, faced, 1e-12 * before) << c.name;
         // The same faces: each of one made by the Booleans has one on its surface kind and of its
         // area in the other, the Booleans' pieces of one surface taken together.
-        auto areas = [](const TopoDS_Shape& s) {
-            std::map<int, double> by_kind;
-            for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
-                GProp_GProps p;
-                BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
-                by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
-            }
-            return by_kind;
-        };
-        const auto a = areas(by_booleans), b = areas(by_faces);
+        const auto a = areas_by_kind(by_booleans), b = areas_by_kind(by_faces);
         ASSERT_EQ(a.size(), b.size()) << c.name;
         for (const auto& [kind, area] : a) {
             ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
             EXPECT_NEAR(b.at(kind), area, 1e-6 * area) << c.name << " kind " << kind;
         }
         // The faces not the body's lie at the radius from the path.
-        TopTools_IndexedMapOfShape own;
-        TopExp::MapShapes(c.shape, TopAbs_FACE, own);
-        double worst = 0;
-        int rounds = 0;
-        for (TopExp_Explorer x(by_faces, TopAbs_FACE); x.More(); x.Next()) {
-            const TopoDS_Face f = TopoDS::Face(x.Current());
-            TopLoc_Location where;
-            const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
-            bool old = false;
-            for (int i = 1; i <= own.Extent() && !old; ++i)
-                old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
-            if (old) continue;
-            ++rounds;
-            double u0, u1, v0, v1;
-            BRepTools::UVBounds(f, u0, u1, v0, v1);
-            for (int i = 0; i <= 40; ++i)
-                for (int j = 0; j <= 8; ++j) {
-                    GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8),
-                                                     spine.curve);
-                    ASSERT_GT(near.NbPoints(), 0) << c.name;
-                    worst = std::max(worst, std::abs(near.LowerDistance() - r));
-                }
-        }
-        EXPECT_GT(rounds, 0) << c.name;
+        const RoundFaces round = round_faces(by_faces, c.shape, spine.curve, r);
+        ASSERT_TRUE(round.measured) << c.name;
+        const double worst = round.off;
+        EXPECT_GT(round.faces, 0) << c.name;
         EXPECT_LT(worst, 1e-4) << c.name;
         std::printf("%s: the fill face by face %.10g, by the Booleans %.10g, the round off the radius by %.3g\n",
                     c.name, faced, added, worst);
@@ -2666,15 +2691,10 @@ TEST_F(Blends, PairFillsOnASweepOfLowDegreeMatchTheKernelsSweep) {
             EXPECT_EQ(tolerances_after[i - 1], tolerances_before[i - 1]) << c.name;
         }
         EXPECT_NEAR(kit::close_volume(c.shape), before, 1e-12 * before) << c.name;
-        auto solids = [](const TopoDS_Shape& s) {
-            int n = 0;
-            for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
-            return n;
-        };
         EXPECT_TRUE(BRepCheck_Analyzer(low).IsValid()) << c.name;
         EXPECT_TRUE(BRepCheck_Analyzer(kernel).IsValid()) << c.name;
-        EXPECT_EQ(solids(low), solids(c.shape)) << c.name;
-        EXPECT_EQ(solids(kernel), solids(c.shape)) << c.name;
+        EXPECT_EQ(solids_in(low), solids_in(c.shape)) << c.name;
+        EXPECT_EQ(solids_in(kernel), solids_in(c.shape)) << c.name;
         const double added = kit::close_volume(low) - before, by_kernel = kit::close_volume(kernel) - before;
         ASSERT_GT(c.apart, 10) << c.name;
         EXPECT_NEAR(by_kernel, c.apart, 1e-4 * c.apart) << c.name;
@@ -2682,61 +2702,25 @@ TEST_F(Blends, PairFillsOnASweepOfLowDegreeMatchTheKernelsSweep) {
         EXPECT_NEAR(added, by_kernel, 1e-4 * c.apart) << c.name;
         EXPECT_NEAR(kit::close_volume(any) - before, added, 1e-12 * before) << c.name;
         // The same faces: the area on each kind of surface.
-        auto areas = [](const TopoDS_Shape& s) {
-            std::map<int, double> by_kind;
-            for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
-                GProp_GProps p;
-                BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
-                by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
-            }
-            return by_kind;
-        };
-        const auto a = areas(kernel), b = areas(low);
+        const auto a = areas_by_kind(kernel), b = areas_by_kind(low);
         ASSERT_EQ(a.size(), b.size()) << c.name;
         for (const auto& [kind, area] : a) {
             ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
             EXPECT_NEAR(b.at(kind), area, 1e-4 * area) << c.name << " kind " << kind;
         }
-        // The faces not on the body's surfaces lie at the radius from the path; the highest degree
-        // of their surfaces.
-        TopTools_IndexedMapOfShape own;
-        TopExp::MapShapes(c.shape, TopAbs_FACE, own);
-        auto rounds = [&](const TopoDS_Shape& made, double& worst, int& degree) {
-            worst = 0;
-            degree = 0;
-            int n = 0;
-            for (TopExp_Explorer x(made, TopAbs_FACE); x.More(); x.Next()) {
-                const TopoDS_Face f = TopoDS::Face(x.Current());
-                TopLoc_Location where;
-                const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
-                bool old = false;
-                for (int i = 1; i <= own.Extent() && !old; ++i) old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
-                if (old || BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) continue;
-                ++n;
-                if (auto bs = Handle(Geom_BSplineSurface)::DownCast(on); !bs.IsNull())
-                    degree = std::max({degree, bs->UDegree(), bs->VDegree()});
-                double u0, u1, v0, v1;
-                BRepTools::UVBounds(f, u0, u1, v0, v1);
-                for (int i = 0; i <= 40; ++i)
-                    for (int j = 0; j <= 8; ++j) {
-                        GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8),
-                                                         spine.curve);
-                        if (near.NbPoints() == 0) return -1;
-                        worst = std::max(worst, std::abs(near.LowerDistance() - r));
-                    }
-            }
-            return n;
-        };
-        double low_off = 0, kernel_off = 0;
-        int low_degree = 0, kernel_degree = 0;
-        EXPECT_GT(rounds(low, low_off, low_degree), 0) << c.name;
-        EXPECT_GT(rounds(kernel, kernel_off, kernel_degree), 0) << c.name;
-        EXPECT_LT(low_off, 1e-5) << c.name;
-        EXPECT_LT(kernel_off, 1e-5) << c.name;
-        EXPECT_LE(low_degree, 7) << c.name;
+        // The faces not on the body's surfaces (the fill's ends in the end planes aside) lie at the
+        // radius from the path; the low sweep's are of low degree.
+        const RoundFaces on_low = round_faces(low, c.shape, spine.curve, r, true),
+                         on_kernel = round_faces(kernel, c.shape, spine.curve, r, true);
+        ASSERT_TRUE(on_low.measured && on_kernel.measured) << c.name;
+        EXPECT_GT(on_low.faces, 0) << c.name;
+        EXPECT_GT(on_kernel.faces, 0) << c.name;
+        EXPECT_LT(on_low.off, 1e-5) << c.name;
+        EXPECT_LT(on_kernel.off, 1e-5) << c.name;
+        EXPECT_LE(on_low.degree, 7) << c.name;
         std::printf("%s: the fill on the low sweep %.10g (degree %d, off the radius by %.3g), on the kernel's %.10g "
                     "(degree %d, %.3g), worked out apart %.10g\n",
-                    c.name, added, low_degree, low_off, by_kernel, kernel_degree, kernel_off, c.apart);
+                    c.name, added, on_low.degree, on_low.off, by_kernel, on_kernel.degree, on_kernel.off, c.apart);
     }
 }
 
