@@ -2722,6 +2722,44 @@ TEST_F(Blends, PairFillsOnASweepOfLowDegreeMatchTheKernelsSweep) {
                     "(degree %d, %.3g), worked out apart %.10g\n",
                     c.name, added, on_low.degree, on_low.off, by_kernel, on_kernel.degree, on_kernel.off, c.apart);
     }
+    // A hole through the floor under the ball: the material between the ball and the body is
+    // closed by nothing there, so no fill is made on the low sweep and the kernel's sweep is
+    // tried after it; the default way answers as that one does, the body left whole.
+    const TopoDS_Shape drilled =
+        BRepAlgoAPI_Cut(step_with_wall(elliptic_wall()),
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(8, -20, L / 2), gp::DY()), 0.8, 30).Shape())
+            .Shape();
+    TopoDS_Shape edge;
+    for (TopExp_Explorer x(drilled, TopAbs_EDGE); x.More() && edge.IsNull(); x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+        if (k.GetType() == GeomAbs_Ellipse && std::abs(m.Y() - top) < 1e-9) edge = x.Current();
+    }
+    const TopoDS_Shape floor = kit::pair_entity_at(drilled, true, gp_Pnt(3, 0, L / 2));
+    ASSERT_FALSE(edge.IsNull() || floor.IsNull());
+    kit::PairSpine spine;
+    ASSERT_EQ(kit::pair_spine(drilled, edge, floor, 2, gp_Pnt(6, 1.5, L / 2), r, spine), 0);
+    TopTools_IndexedMapOfShape all_before, all_after;
+    TopExp::MapShapes(drilled, all_before);
+    const double before = kit::close_volume(drilled);
+    TopoDS_Shape low, kernel, any;
+    Handle(BRepTools_History) h;
+    const int on_low = kit::pair_round_shape(drilled, edge, floor, 2, r, spine, low, h, kit::PairWay::booleans,
+                                             kit::PairSweep::low);
+    const int on_kernel = kit::pair_round_shape(drilled, edge, floor, 2, r, spine, kernel, h, kit::PairWay::booleans,
+                                                kit::PairSweep::kernel);
+    const int by_default = kit::pair_round_shape(drilled, edge, floor, 2, r, spine, any, h);
+    EXPECT_NE(on_low, 0);
+    EXPECT_TRUE(low.IsNull());
+    EXPECT_EQ(by_default, on_kernel);
+    EXPECT_EQ(any.IsNull(), kernel.IsNull());
+    TopExp::MapShapes(drilled, all_after);
+    ASSERT_EQ(all_after.Extent(), all_before.Extent());
+    for (int i = 1; i <= all_before.Extent(); ++i) EXPECT_TRUE(all_after(i).IsEqual(all_before(i)));
+    EXPECT_NEAR(kit::close_volume(drilled), before, 1e-12 * before);
+    std::printf("a hole through the floor under the ball: refused on the low sweep (%d), on the kernel's %d, by "
+                "default %d\n",
+                on_low, on_kernel, by_default);
 }
 
 }  // namespace
