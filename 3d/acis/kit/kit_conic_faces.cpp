@@ -24,6 +24,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
@@ -260,8 +261,12 @@ void Seams::wrap(double& x, double& y) const {
 }
 
 double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, double& y, gp_Pnt& q, gp_Vec& normal) {
+    return foot_near(s, Seams(s), p, x, y, q, normal);
+}
+
+double foot_near(const Handle(Geom_Surface)& s, const Seams& seams, const gp_Pnt& p, double& x, double& y, gp_Pnt& q,
+                 gp_Vec& normal) {
     gp_Vec su, sv;
-    const Seams seams(s);
     for (int k = 0; k < 30; ++k) {
         s->D1(x, y, q, su, sv);
         gp_Vec r(q, p);
@@ -311,6 +316,22 @@ bool on_seam(const TopoDS_Face& f, const gp_Pnt& p) {
         if (on.NbPoints() > 0 && on.LowerDistance() < 1e-7) return true;
     }
     return false;
+}
+
+// The face's outward normal at the edge's parameter, by the edge's line on the face; null where
+// the edge has no line on it over that parameter or the normal vanishes.
+gp_Vec outward_along(const TopoDS_Face& f, const TopoDS_Edge& e, double t) {
+    double a, b;
+    const Handle(Geom2d_Curve) line = BRep_Tool::CurveOnSurface(e, f, a, b);
+    if (line.IsNull() || t < a - 1e-12 * (1 + std::abs(a)) || t > b + 1e-12 * (1 + std::abs(b))) return gp_Vec();
+    const gp_Pnt2d uv = line->Value(t);
+    gp_Pnt q;
+    gp_Vec du, dv;
+    BRep_Tool::Surface(f)->D1(uv.X(), uv.Y(), q, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    if (!(n.Magnitude() > 1e-300)) return gp_Vec();
+    if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
+    return n.Normalized();
 }
 
 }  // namespace
@@ -392,8 +413,13 @@ bool smooth_across(const TopoDS_Face& f, const TopoDS_Face& g, const TopoDS_Edge
     BRepAdaptor_Curve c(e);
     const double a = c.FirstParameter(), b = c.LastParameter();
     for (int j = 1; j < 8; ++j) {
-        gp_Pnt q = c.Value(a + (b - a) * j / 8);
-        gp_Vec m = outward(f, q), n = outward(g, q);
+        const double t = a + (b - a) * j / 8;
+        gp_Pnt q = c.Value(t);
+        // Where the edge's line on the face gives the point's parameters there, by them: a
+        // projection onto a surface of many poles first builds the kernel's tree of it.
+        gp_Vec m = outward_along(f, e, t), n = outward_along(g, e, t);
+        if (!(m.Magnitude() > 0)) m = outward(f, q);
+        if (!(n.Magnitude() > 0)) n = outward(g, q);
         if (!(m.Magnitude() > 0) || !(n.Magnitude() > 0) || m.Dot(n) < 1 - 1e-10) return false;
     }
     return true;

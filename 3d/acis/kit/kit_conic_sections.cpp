@@ -746,6 +746,7 @@ int periodic_skin(const Course& k, int n, Spans& spans, TopoDS_Face& face, doubl
     // piece about each.
     stray = 0;
     bool first = true;
+    const Seams seams(surface);
     for (int j = 0; j < span_count; ++j)
         for (int i = 0; i < pieces[j]; ++i) {
             const double h = (joins[j + 1] - joins[j]) / pieces[j], s = along_span(j, 2 * i + 1, 2 * pieces[j]);
@@ -766,8 +767,9 @@ int periodic_skin(const Course& k, int n, Spans& spans, TopoDS_Face& face, doubl
                 double x = s, y = v;
                 gp_Pnt q;
                 gp_Vec normal;
-                const double off = foot_near(surface, p, x, y, q, normal);
-                if (x >= lo && x <= hi && y >= 0 && y <= 1 && off <= 1e-3 * h) {
+                const double off = foot_near(surface, seams, p, x, y, q, normal);
+                // A contact's foot falls on the bound across, or a rounding past it.
+                if (x >= lo && x <= hi && y >= -1e-12 && y <= 1 + 1e-12 && off <= 1e-3 * h) {
                     stray = std::max(stray, off);
                     continue;
                 }

@@ -698,6 +698,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
             args.Append(nurbs.Shape());
             cut.SetArguments(args);
             cut.SetTools(tools);
+            cut.SetRunParallel(Standard_True);
             cut.Build();
             if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
             pieces.clear();

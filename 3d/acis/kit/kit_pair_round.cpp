@@ -150,6 +150,9 @@ using namespace kit::pair_round;
 
 namespace {
 
+// The highest degree of the ball's sweep along a free path, where it is asked low.
+constexpr int low_degree = 7;
+
 // The wedge's section at a station: the centre and the two rays through the contacts, out to
 // the factor of the radius.
 TopoDS_Face wedge_section(const Station& s, double factor) {
@@ -936,9 +939,12 @@ void put_on(const TopoDS_Face& face, const Handle(Geom_Surface)& to) {
     }
 }
 
-int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
-                     int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
-                     Handle(BRepTools_History)& history, PairWay way) {
+// The round's shape as pair_round_shape makes it; along a path neither straight nor circular,
+// the ball's sweep in spans of low degree where low is set, else as the kernel approximates it
+// by default, and swept set once that sweep is made.
+static int round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                       int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
+                       Handle(BRepTools_History)& history, PairWay way, bool low, bool& swept) {
     Toucher t1, t2;
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
@@ -1250,6 +1256,8 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             tube.SetMode(Standard_True);
         }
         tube.SetTolerance(1e-8, 1e-8, 1e-8);
+        swept = true;
+        if (low) tube.SetMaxDegree(low_degree);
         tube.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire());
         tube.Build();
         if (!tube.IsDone()) return KIT_BLEND_FAILED;
@@ -1401,6 +1409,21 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     };
     if (turned.empty() && joined(true) == 0) return 0;
     return joined(false);
+}
+
+int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                     int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
+                     Handle(BRepTools_History)& history, PairWay way, PairSweep sweep) {
+    // The kernel's sweep of the ball along a free path, of few spans of degree 11 by default,
+    // costs the Booleans that meet it far more than one of more spans of lower degree within
+    // the same tolerance; where the round fails on that one, it is made on the default (face
+    // by face having failed already, by the Booleans).
+    bool swept = false;
+    int err = round_shape(shape, first, second, convexity, radius, spine, result, history, way,
+                          sweep != PairSweep::kernel, swept);
+    if (err == 0 || !swept || sweep != PairSweep::low_first) return err;
+    return round_shape(shape, first, second, convexity, radius, spine, result, history,
+                       way == PairWay::any ? PairWay::booleans : way, false, swept);
 }
 
 TopoDS_Shape pair_entity_at(const TopoDS_Shape& shape, bool face, const gp_Pnt& p) {

@@ -108,6 +108,9 @@ struct Seams {
 // parameters kept (across the seam of a closed surface that is not periodic, by its period);
 // the distance.
 double foot_near(const Handle(Geom_Surface)& s, const gp_Pnt& p, double& x, double& y, gp_Pnt& q, gp_Vec& normal);
+// The same with the surface's seams asked before, for many feet on one surface.
+double foot_near(const Handle(Geom_Surface)& s, const Seams& seams, const gp_Pnt& p, double& x, double& y, gp_Pnt& q,
+                 gp_Vec& normal);
 
 // As on_surface, the face's B-spline surface or surface of linear extrusion run on past its
 // bounds (its end spans carried on, a closed one's across its seam): the foot found on the

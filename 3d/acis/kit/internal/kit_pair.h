@@ -28,11 +28,16 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
 // How a round's shape is made: face by face where it can be, else by Booleans; by Booleans
 // only; face by face only, failing where it cannot be.
 enum class PairWay { any, booleans, direct };
+// The ball's sweep along a path neither straight nor circular, for the Booleans: in spans of
+// low degree, and where the round fails on that, as the kernel approximates it by default; in
+// spans of low degree only; as the kernel's default only.
+enum class PairSweep { low_first, low, kernel };
 // The shape with the material between the ball and the body cut away (convex) or filled
 // (concave) along the spine; valid by the kernel's check, or the kit's error.
 int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
-                     Handle(BRepTools_History)& history, PairWay way = PairWay::any);
+                     Handle(BRepTools_History)& history, PairWay way = PairWay::any,
+                     PairSweep sweep = PairSweep::low_first);
 // The sub-shape of the kind (face or edge) that passes nearest the point, within a tolerance.
 TopoDS_Shape pair_entity_at(const TopoDS_Shape& shape, bool face, const gp_Pnt& p);
 // A sphere or a torus as the surface of revolution of its meridian circle on the same

@@ -2479,6 +2479,65 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     }
 }
 
+// The solids of the shape.
+int solids_in(const TopoDS_Shape& s) {
+    int n = 0;
+    for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
+    return n;
+}
+
+// The area of the shape's faces on each kind of surface.
+std::map<int, double> areas_by_kind(const TopoDS_Shape& s) {
+    std::map<int, double> by_kind;
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+        GProp_GProps p;
+        BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
+        by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
+    }
+    return by_kind;
+}
+
+// The faces of a round made on the body that lie on none of the body's surfaces (planes aside
+// where asked): how many, the most that 41 by 9 points of each lie off the radius from the path,
+// the highest degree of their B-spline surfaces, and whether every point had its foot on the
+// path.
+struct RoundFaces {
+    int faces = 0;
+    double off = 0;
+    int degree = 0;
+    bool measured = true;
+};
+
+RoundFaces round_faces(const TopoDS_Shape& made, const TopoDS_Shape& body, const Handle(Geom_Curve)& path, double r,
+                       bool planes_aside = false) {
+    TopTools_IndexedMapOfShape own;
+    TopExp::MapShapes(body, TopAbs_FACE, own);
+    RoundFaces out;
+    for (TopExp_Explorer x(made, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face f = TopoDS::Face(x.Current());
+        TopLoc_Location where;
+        const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
+        bool old = false;
+        for (int i = 1; i <= own.Extent() && !old; ++i) old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
+        if (old || (planes_aside && BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane)) continue;
+        ++out.faces;
+        if (auto spline = Handle(Geom_BSplineSurface)::DownCast(on); !spline.IsNull())
+            out.degree = std::max({out.degree, spline->UDegree(), spline->VDegree()});
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8), path);
+                if (near.NbPoints() == 0) {
+                    out.measured = false;
+                    return out;
+                }
+                out.off = std::max(out.off, std::abs(near.LowerDistance() - r));
+            }
+    }
+    return out;
+}
+
 // A fill once round against a boss's closed top edge made face by face, where the boss's wall
 // stands on the floor, against the same fill made by the Booleans on the same path: both valid,
 // the same volume and faces, the round's face at the radius from the path; on a floor whose
@@ -2547,61 +2606,160 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
         }
         ASSERT_EQ(direct, 0) << c.name;
         EXPECT_TRUE(BRepCheck_Analyzer(by_faces).IsValid()) << c.name;
-        auto solids = [](const TopoDS_Shape& s) {
-            int n = 0;
-            for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
-            return n;
-        };
-        EXPECT_EQ(solids(by_faces), solids(by_booleans)) << c.name;
+        EXPECT_EQ(solids_in(by_faces), solids_in(by_booleans)) << c.name;
         const double faced = kit::close_volume(by_faces) - before;
         EXPECT_NEAR(faced, added, 1e-6 * added) << c.name;
         EXPECT_NEAR(kit::close_volume(by_any) - before, faced, 1e-12 * before) << c.name;
         // The same faces: each of one made by the Booleans has one on its surface kind and of its
         // area in the other, the Booleans' pieces of one surface taken together.
-        auto areas = [](const TopoDS_Shape& s) {
-            std::map<int, double> by_kind;
-            for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
-                GProp_GProps p;
-                BRepGProp::SurfaceProperties(x.Current(), p, 1e-9);
-                by_kind[int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType())] += p.Mass();
-            }
-            return by_kind;
-        };
-        const auto a = areas(by_booleans), b = areas(by_faces);
+        const auto a = areas_by_kind(by_booleans), b = areas_by_kind(by_faces);
         ASSERT_EQ(a.size(), b.size()) << c.name;
         for (const auto& [kind, area] : a) {
             ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
             EXPECT_NEAR(b.at(kind), area, 1e-6 * area) << c.name << " kind " << kind;
         }
         // The faces not the body's lie at the radius from the path.
-        TopTools_IndexedMapOfShape own;
-        TopExp::MapShapes(c.shape, TopAbs_FACE, own);
-        double worst = 0;
-        int rounds = 0;
-        for (TopExp_Explorer x(by_faces, TopAbs_FACE); x.More(); x.Next()) {
-            const TopoDS_Face f = TopoDS::Face(x.Current());
-            TopLoc_Location where;
-            const Handle(Geom_Surface) on = BRep_Tool::Surface(f, where);
-            bool old = false;
-            for (int i = 1; i <= own.Extent() && !old; ++i)
-                old = BRep_Tool::Surface(TopoDS::Face(own(i)), where) == on;
-            if (old) continue;
-            ++rounds;
-            double u0, u1, v0, v1;
-            BRepTools::UVBounds(f, u0, u1, v0, v1);
-            for (int i = 0; i <= 40; ++i)
-                for (int j = 0; j <= 8; ++j) {
-                    GeomAPI_ProjectPointOnCurve near(on->Value(u0 + (u1 - u0) * i / 40, v0 + (v1 - v0) * j / 8),
-                                                     spine.curve);
-                    ASSERT_GT(near.NbPoints(), 0) << c.name;
-                    worst = std::max(worst, std::abs(near.LowerDistance() - r));
-                }
-        }
-        EXPECT_GT(rounds, 0) << c.name;
+        const RoundFaces round = round_faces(by_faces, c.shape, spine.curve, r);
+        ASSERT_TRUE(round.measured) << c.name;
+        const double worst = round.off;
+        EXPECT_GT(round.faces, 0) << c.name;
         EXPECT_LT(worst, 1e-4) << c.name;
         std::printf("%s: the fill face by face %.10g, by the Booleans %.10g, the round off the radius by %.3g\n",
                     c.name, faced, added, worst);
     }
+}
+
+// Fills along open walls made by the Booleans with the ball's sweep in spans of low degree,
+// against the same fills on the kernel's default sweep on the same path: both valid, the same
+// solids, faces and volume, that within what the fill worked out apart allows; the round at the
+// radius from the path and of low degree on the one; the default way takes the low sweep, and
+// the body given is left whole as it was.
+TEST_F(Blends, PairFillsOnASweepOfLowDegreeMatchTheKernelsSweep) {
+    const double top = 4, r = 5, L = 20, reach = std::sqrt(r * r - (r - top) * (r - top));
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        GeomAbs_CurveType kind;
+        double apart;  // the fill worked out apart
+    } cases[] = {
+        {"a B-spline wall", step_with_wall(wavy_wall()), GeomAbs_BSplineCurve, WallSpine(wavy_wall(), r, top).fill(L)},
+        {"an elliptic wall", step_with_wall(elliptic_wall()), GeomAbs_Ellipse, WallSpine(elliptic_wall(), r, top).fill(L)},
+        {"an elliptic wall in a pocket", pocket_with_wall(elliptic_wall()), GeomAbs_Ellipse,
+         PocketFill{WallSpine(elliptic_wall(), r, top), reach, L - reach, L}.volume()},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape edge;
+        for (TopExp_Explorer x(c.shape, TopAbs_EDGE); x.More() && edge.IsNull(); x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == c.kind && std::abs(m.Y() - top) < 1e-9) edge = x.Current();
+        }
+        const TopoDS_Shape floor = kit::pair_entity_at(c.shape, true, gp_Pnt(3, 0, L / 2));
+        ASSERT_FALSE(edge.IsNull() || floor.IsNull()) << c.name;
+        kit::PairSpine spine;
+        ASSERT_EQ(kit::pair_spine(c.shape, edge, floor, 2, gp_Pnt(6, 1.5, L / 2), r, spine), 0) << c.name;
+        // The body whole: its sub-shapes, their tolerances and its volume.
+        auto whole = [](const TopoDS_Shape& s, TopTools_IndexedMapOfShape& all, std::vector<double>& tolerances) {
+            all.Clear();
+            TopExp::MapShapes(s, all);
+            tolerances.clear();
+            for (int i = 1; i <= all.Extent(); ++i)
+                tolerances.push_back(all(i).ShapeType() == TopAbs_VERTEX ? BRep_Tool::Tolerance(TopoDS::Vertex(all(i)))
+                                     : all(i).ShapeType() == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(all(i)))
+                                     : all(i).ShapeType() == TopAbs_FACE ? BRep_Tool::Tolerance(TopoDS::Face(all(i)))
+                                                                         : 0.0);
+        };
+        TopTools_IndexedMapOfShape all_before, all_after;
+        std::vector<double> tolerances_before, tolerances_after;
+        whole(c.shape, all_before, tolerances_before);
+        const double before = kit::close_volume(c.shape);
+        TopoDS_Shape low, kernel, any;
+        Handle(BRepTools_History) h;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, edge, floor, 2, r, spine, low, h, kit::PairWay::booleans,
+                                        kit::PairSweep::low),
+                  0)
+            << c.name;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, edge, floor, 2, r, spine, kernel, h, kit::PairWay::booleans,
+                                        kit::PairSweep::kernel),
+                  0)
+            << c.name;
+        ASSERT_EQ(kit::pair_round_shape(c.shape, edge, floor, 2, r, spine, any, h), 0) << c.name;
+        whole(c.shape, all_after, tolerances_after);
+        ASSERT_EQ(all_after.Extent(), all_before.Extent()) << c.name;
+        for (int i = 1; i <= all_before.Extent(); ++i) {
+            ASSERT_TRUE(all_after(i).IsEqual(all_before(i))) << c.name;
+            EXPECT_EQ(tolerances_after[i - 1], tolerances_before[i - 1]) << c.name;
+        }
+        EXPECT_NEAR(kit::close_volume(c.shape), before, 1e-12 * before) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(low).IsValid()) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(kernel).IsValid()) << c.name;
+        EXPECT_EQ(solids_in(low), solids_in(c.shape)) << c.name;
+        EXPECT_EQ(solids_in(kernel), solids_in(c.shape)) << c.name;
+        const double added = kit::close_volume(low) - before, by_kernel = kit::close_volume(kernel) - before;
+        ASSERT_GT(c.apart, 10) << c.name;
+        EXPECT_NEAR(by_kernel, c.apart, 1e-4 * c.apart) << c.name;
+        EXPECT_NEAR(added, c.apart, 1e-4 * c.apart) << c.name;
+        EXPECT_NEAR(added, by_kernel, 1e-4 * c.apart) << c.name;
+        EXPECT_NEAR(kit::close_volume(any) - before, added, 1e-12 * before) << c.name;
+        // The same faces: the area on each kind of surface.
+        const auto a = areas_by_kind(kernel), b = areas_by_kind(low);
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        for (const auto& [kind, area] : a) {
+            ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
+            EXPECT_NEAR(b.at(kind), area, 1e-4 * area) << c.name << " kind " << kind;
+        }
+        // The faces not on the body's surfaces (the fill's ends in the end planes aside) lie at the
+        // radius from the path; the low sweep's are of low degree.
+        const RoundFaces on_low = round_faces(low, c.shape, spine.curve, r, true),
+                         on_kernel = round_faces(kernel, c.shape, spine.curve, r, true);
+        ASSERT_TRUE(on_low.measured && on_kernel.measured) << c.name;
+        EXPECT_GT(on_low.faces, 0) << c.name;
+        EXPECT_GT(on_kernel.faces, 0) << c.name;
+        EXPECT_LT(on_low.off, 1e-5) << c.name;
+        EXPECT_LT(on_kernel.off, 1e-5) << c.name;
+        EXPECT_LE(on_low.degree, 7) << c.name;
+        std::printf("%s: the fill on the low sweep %.10g (degree %d, off the radius by %.3g), on the kernel's %.10g "
+                    "(degree %d, %.3g), worked out apart %.10g\n",
+                    c.name, added, on_low.degree, on_low.off, by_kernel, on_kernel.degree, on_kernel.off, c.apart);
+    }
+    // A hole through the floor under the ball: the material between the ball and the body is
+    // closed by nothing there, so no fill is made on the low sweep and the kernel's sweep is
+    // tried after it; the default way answers as that one does, the body left whole.
+    const TopoDS_Shape drilled =
+        BRepAlgoAPI_Cut(step_with_wall(elliptic_wall()),
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(8, -20, L / 2), gp::DY()), 0.8, 30).Shape())
+            .Shape();
+    TopoDS_Shape edge;
+    for (TopExp_Explorer x(drilled, TopAbs_EDGE); x.More() && edge.IsNull(); x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+        if (k.GetType() == GeomAbs_Ellipse && std::abs(m.Y() - top) < 1e-9) edge = x.Current();
+    }
+    const TopoDS_Shape floor = kit::pair_entity_at(drilled, true, gp_Pnt(3, 0, L / 2));
+    ASSERT_FALSE(edge.IsNull() || floor.IsNull());
+    kit::PairSpine spine;
+    ASSERT_EQ(kit::pair_spine(drilled, edge, floor, 2, gp_Pnt(6, 1.5, L / 2), r, spine), 0);
+    TopTools_IndexedMapOfShape all_before, all_after;
+    TopExp::MapShapes(drilled, all_before);
+    const double before = kit::close_volume(drilled);
+    TopoDS_Shape low, kernel, any;
+    Handle(BRepTools_History) h;
+    const int on_low = kit::pair_round_shape(drilled, edge, floor, 2, r, spine, low, h, kit::PairWay::booleans,
+                                             kit::PairSweep::low);
+    const int on_kernel = kit::pair_round_shape(drilled, edge, floor, 2, r, spine, kernel, h, kit::PairWay::booleans,
+                                                kit::PairSweep::kernel);
+    const int by_default = kit::pair_round_shape(drilled, edge, floor, 2, r, spine, any, h);
+    EXPECT_NE(on_low, 0);
+    EXPECT_TRUE(low.IsNull());
+    EXPECT_EQ(by_default, on_kernel);
+    EXPECT_EQ(any.IsNull(), kernel.IsNull());
+    TopExp::MapShapes(drilled, all_after);
+    ASSERT_EQ(all_after.Extent(), all_before.Extent());
+    for (int i = 1; i <= all_before.Extent(); ++i) EXPECT_TRUE(all_after(i).IsEqual(all_before(i)));
+    EXPECT_NEAR(kit::close_volume(drilled), before, 1e-12 * before);
+    std::printf("a hole through the floor under the ball: refused on the low sweep (%d), on the kernel's %d, by "
+                "default %d\n",
+                on_low, on_kernel, by_default);
 }
 
 }  // namespace
