@@ -599,20 +599,27 @@ void synchronise_dossier(const std::string& adresse)
     ::close(d);
 }
 
-// The former file a save replaced is let go by a thread of its own: freeing the pages and blocks
-// of a large file takes milliseconds that the save need not wait for. Detached, it holds up
-// nothing at the exit (nor in a forked child), where the system lets the file go.
-void ferme_plus_tard(int fd)
+// The former files a save replaced, fd(0) to fd(n - 1) (those not negative), are let go by one
+// thread of their own: freeing the pages and blocks of large files takes milliseconds that the
+// save need not wait for. Detached, it holds up nothing at the exit (nor in a forked child), where
+// the system lets the files go. Without a thread they are let go here.
+template <class F>
+void ferme_plus_tard(size_t n, F&& fd)
 {
-    if (fd < 0) return;
     try {
-        std::thread([fd] {
+        std::vector<int> v;
+        for (size_t i = 0; i < n; ++i)
+            if (fd(i) >= 0) v.push_back(fd(i));
+        if (v.empty()) return;
+        std::thread([v] {
             bloque_signaux_fil();
-            ::close(fd);
+            for (int f : v) ::close(f);
         }).detach();
+        return;
     } catch (...) {
-        ::close(fd);
     }
+    for (size_t i = 0; i < n; ++i)
+        if (fd(i) >= 0) ::close(fd(i));
 }
 
 void libere_fic(FIC_BIN* f)
@@ -751,7 +758,7 @@ int bin_close_fic(void)
         ok = ok && !panne(BIN_APPEL_RENOMMAGE) && ::rename(f->temp.c_str(), f->cible.c_str()) == 0;
         if (ok) synchronise_dossier(f->cible);
         else ::unlink(f->temp.c_str());
-        ferme_plus_tard(ancien);
+        ferme_plus_tard(1, [ancien](size_t) { return ancien; });
     } else {
         bool ferme = !panne(BIN_APPEL_FERMETURE);
         ok = ::close(f->fd) == 0 && ferme && ok;
@@ -928,10 +935,9 @@ int bin_lot_valide(void)
         defait_lot();
         return -1;
     }
-    for (Membre& m : lot.membres) {
+    for (Membre& m : lot.membres)
         if (m.ancien) ::unlink(ancien_de(m.cible).c_str());
-        ferme_plus_tard(m.ancien_fd);
-    }
+    ferme_plus_tard(lot.membres.size(), [](size_t i) { return lot.membres[i].ancien_fd; });
     lot.membres.clear();
     lot.ouvert = false;
     arret_lot = 0;

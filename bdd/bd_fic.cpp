@@ -14,6 +14,7 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_olf.h"
+#include "bd_par.h"
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_ren.h"
@@ -58,7 +59,7 @@ static void progression(int32_t i, int32_t dernier)
 // ---- the blocks of a section, coded by several threads ----
 
 // A section of many blocks is cut in runs: the first is coded straight into the file buffer while
-// threads of their own take the others in turn and code them into memory, which then follows in
+// the library's threads take the others in turn and code them into memory, which then follows in
 // order, each run as soon as it is coded. A run stops at a block that its memory cannot take
 // whole (it and the rest of the run are written here, the usual way), and a run no thread has
 // taken yet is written here the usual way: the file has the bytes one thread would give.
@@ -117,23 +118,16 @@ void code_passe(Passe* p, B bloc)
     p->etat.notify_all();
 }
 
-// The runs and the threads taking them; the threads take no more once it goes, and are waited for.
+// The runs and the next one for a thread to take.
 struct Passes {
     std::unique_ptr<Passe[]> p;
     int nb = 0;
     std::atomic<int> suivante{1};
-    std::vector<std::thread> fils;
-    ~Passes()
-    {
-        suivante.store(nb);
-        for (std::thread& t : fils) t.join();
-    }
 };
 
 template <typename B>
 void prend_passes(Passes* ps, B bloc)
 {
-    bloque_signaux_fil();
     for (int k; (k = ps->suivante.fetch_add(1)) < ps->nb;)
         if (prend(ps->p[k])) code_passe(&ps->p[k], bloc);
 }
@@ -166,6 +160,7 @@ static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
         if (!ps.p) nb_passes = 1;
     }
     int32_t fin_premiere = nb;
+    int fils = 0;
     if (nb_passes > 1) {
         ps.nb = nb_passes;
         for (int k = 0; k < nb_passes; ++k) {
@@ -173,28 +168,37 @@ static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
             ps.p[k].fin = (int32_t)((int64_t)nb * (k + 1) / nb_passes);
         }
         fin_premiere = ps.p[0].fin;
-        const int fils = std::min(nb_passes_max, nb_passes) - 1;
-        try {
-            for (int k = 0; k < fils; ++k) ps.fils.emplace_back(prend_passes<B>, &ps, bloc);
-        } catch (...) {
-            // The runs no thread takes are left to this one.
-        }
+        fils = std::min(nb_passes_max, nb_passes) - 1;
     }
-    int r = 0;
-    for (int32_t i = 0; i < fin_premiere && r == 0; ++i) r = une(i);
-    for (int k = 1; k < ps.nb && r == 0; ++k) {
-        Passe& p = ps.p[k];
-        if (!prend(p)) {
-            for (int e; (e = p.etat.load()) != CODEE;) p.etat.wait(e);
-            if (p.faits > 0) {
-                if (!bin_ecrit_octets(p.octets.get(), p.nb)) return BIN_ERR_ECR_TAG;
-                *octets += (int32_t)p.nb;
-                if (progres) progression(p.debut + p.faits - 1, nb - 1);
+    auto ici = [&]() -> int {
+        int r = 0;
+        for (int32_t i = 0; i < fin_premiere && r == 0; ++i) r = une(i);
+        for (int k = 1; k < ps.nb && r == 0; ++k) {
+            Passe& p = ps.p[k];
+            if (!prend(p)) {
+                for (int e; (e = p.etat.load()) != CODEE;) p.etat.wait(e);
+                if (p.faits > 0) {
+                    if (!bin_ecrit_octets(p.octets.get(), p.nb)) return BIN_ERR_ECR_TAG;
+                    *octets += (int32_t)p.nb;
+                    if (progres) progression(p.debut + p.faits - 1, nb - 1);
+                }
+                p.octets.reset();
             }
-            p.octets.reset();
+            for (int32_t i = p.debut + p.faits; i < p.fin && r == 0; ++i) r = une(i);
         }
-        for (int32_t i = p.debut + p.faits; i < p.fin && r == 0; ++i) r = une(i);
-    }
+        return r;
+    };
+    if (fils == 0) return ici();
+    // Share 0 writes here; the others code the runs they take, until it has taken the rest.
+    int r = 0;
+    fait_parts_bdd(fils + 1, [&](int k) {
+        if (k > 0) {
+            prend_passes<B>(&ps, bloc);
+            return;
+        }
+        r = ici();
+        ps.suivante.store(ps.nb);
+    });
     return r;
 }
 

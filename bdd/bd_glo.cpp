@@ -11,6 +11,7 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "bd_par.h"
 #include "bd_pro.h"
 #include "bd_unx.h"
 
@@ -219,22 +220,10 @@ void desalloue_table_globale_groupe(GLOBALE* tab, int32_t haut, RENDU_GROUPE* g)
         parts[(size_t)k].haut = (int32_t)std::max<int64_t>(-1, haut - k * pas);
         parts[(size_t)k].bas = (int32_t)std::max<int64_t>(0, haut - (k + 1) * pas + 1);
     }
-    std::vector<std::thread> fils;
-    for (int k = 1; k < nb; ++k) {
-        try {
-            fils.emplace_back([&, k] {
-                bloque_signaux_fil();
-                regarde_part(tab, parts[(size_t)k], plafond);
-            });
-        } catch (...) {
-            break;
-        }
-    }
-    regarde_part(tab, parts[0], plafond);
-    for (std::thread& t : fils) t.join();
+    fait_parts_bdd(nb, [&](int k) { regarde_part(tab, parts[(size_t)k], plafond); });
     for (const Part& p : parts) {
         if (!p.ok) {
-            // Not looked over (no thread, or no memory for its list): record by record.
+            // Not looked over (no memory for its list): record by record.
             for (int32_t s = p.haut; s >= p.bas; --s)
                 if (tab[s].nbt > 0) desalloue_stucture_globale_groupe(&tab[s], g);
             continue;

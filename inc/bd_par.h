@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <thread>
-#include <vector>
+#include <type_traits>
 
 #include "bd_unx.h"
 
@@ -17,23 +16,16 @@ BDD_INTERNE void regle_parts_bdd(int* fils, int32_t* par_fil);
 // Share k of nb over items [0, n): its first item and the one past its last.
 inline int64_t debut_part_bdd(int64_t n, int k, int nb) { return n * k / nb; }
 
-// f(k) for each share k below nb (f must not throw): the shares from 1 on on threads of their
-// own, share 0 here, then those whose thread could not be had; back once every share is done.
+// f(c, k) once for each share k below nb (f must not throw): share 0 here, the others taken one
+// after the other by this thread and by threads kept waiting for shares (signals blocked); back
+// once every share is done. While those serve another walk, the shares from 1 on go to threads of
+// their own, then here those whose thread could not be had.
+void fait_parts_fils_bdd(int nb, void (*f)(void*, int), void* c);
+
+// The same for any callable f(k).
 template <class F>
 void fait_parts_bdd(int nb, F&& f)
 {
-    std::vector<std::thread> fils;
-    int k = 1;
-    try {
-        fils.reserve(nb > 1 ? (size_t)nb - 1 : 0);
-        for (; k < nb; ++k)
-            fils.emplace_back([&f, k] {
-                bloque_signaux_fil();
-                f(k);
-            });
-    } catch (...) {
-    }
-    if (nb > 0) f(0);
-    for (int j = k; j < nb; ++j) f(j);
-    for (std::thread& t : fils) t.join();
+    using G = std::remove_reference_t<F>;
+    fait_parts_fils_bdd(nb, [](void* c, int k) { (*static_cast<G*>(c))(k); }, const_cast<void*>(static_cast<const void*>(&f)));
 }

@@ -11,6 +11,7 @@
 #include "ba_cal.h"
 #include "ba_fil.h"
 #include "ba_sta.h"
+#include "bd_par.h"
 #include "bd_pla.h"
 #include "bdd.h"
 
@@ -24,7 +25,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -202,35 +202,18 @@ unsigned fils_pour(size_t n)
 {
     return unsigned(std::clamp<size_t>(std::min<size_t>(n, std::thread::hardware_concurrency()), 1, 8));
 }
-// f(t) for each t below fils, on as many threads (the caller's among them); a thread that
-// cannot be had leaves its share to the caller. What a thread throws is thrown again here.
+// f(t) for each t below fils, on this thread and the library's waiting ones. What a share throws
+// is thrown again here.
 template <class F> void en_parallele(unsigned fils, F&& f)
 {
-    std::vector<std::thread> aides;
     std::vector<std::exception_ptr> erreurs(fils);
-    unsigned t = 1;
-    for (; t < fils; t++) {
+    fait_parts_bdd(int(fils), [&](int t) {
         try {
-            aides.emplace_back([&f, &erreurs, t] {
-                try {
-                    f(t);
-                } catch (...) {
-                    erreurs[t] = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            break;
+            f(unsigned(t));
+        } catch (...) {
+            erreurs[size_t(t)] = std::current_exception();
         }
-    }
-    try {
-        f(0);
-        for (; t < fils; t++)
-            f(t);
-    } catch (...) {
-        erreurs[0] = std::current_exception();
-    }
-    for (std::thread& a : aides)
-        a.join();
+    });
     for (const std::exception_ptr& e : erreurs)
         if (e)
             std::rethrow_exception(e);
