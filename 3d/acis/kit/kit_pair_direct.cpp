@@ -14,9 +14,12 @@
 //   vertices take twice the distance it keeps as their tolerance.
 // - The faces on either side keep their surfaces and their other wires; the new sides' lines on
 //   them are interpolated through the contacts' parameters on the same stations.
-// - Only on a face of an elementary surface or a flat one, where the wall's edges are the edge,
-//   its foot on the face and its seams, and the foot's wire and the edge's wire touch nothing
-//   else; otherwise the caller takes the Booleans.
+// - Where the foot lies in the face's outer wire, joined to its rim by the face's seam, the seam
+//   is cut where the contact crosses it: its piece from the rim stays, the rest goes with the
+//   foot, the round has a cut there and the contact's line runs on across the period.
+// - Only on a face of an elementary surface, of revolution or a flat one, where the wall's edges
+//   are the edge, its foot on the face and its seams, and the foot's wire (less that seam) and
+//   the edge's wire touch nothing else; otherwise the caller takes the Booleans.
 #include "internal/kit_pair_steps.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -26,6 +29,7 @@
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
+#include <gp_Vec2d.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
@@ -51,7 +55,9 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -66,6 +72,7 @@ struct Around {
     TopoDS_Shape solid;
     TopoDS_Face floor, wall, top;  // as the solid holds them
     TopoDS_Wire hole, rim;         // the foot's wire on the floor, the edge's on the top
+    TopoDS_Edge seam;  // the floor's seam from its rim up to the foot, where the foot is no wire of its own
     std::vector<TopoDS_Shape> gone;  // the wall's edges and vertices
 };
 
@@ -120,11 +127,13 @@ bool around_of(const TopoDS_Shape& solids, const Toucher& tf, const Toucher& te,
     a.rim = wire_with(a.top, te.e);
     if (a.hole.IsNull() || a.rim.IsNull()) return false;
     int in_hole = 0, in_rim = 0;
+    std::vector<TopoDS_Shape> others;  // the hole's edges not the foot's, each once
     for (TopExp_Explorer x(a.hole, TopAbs_EDGE); x.More(); x.Next()) {
-        bool mine = false;
+        bool mine = false, seen = false;
         for (const TopoDS_Shape& e : foot) mine = mine || e.IsSame(x.Current());
-        if (!mine) return false;
-        ++in_hole;
+        for (const TopoDS_Shape& e : others) seen = seen || e.IsSame(x.Current());
+        if (mine) ++in_hole;
+        else if (!seen) others.push_back(x.Current());
     }
     for (TopExp_Explorer x(a.rim, TopAbs_EDGE); x.More(); x.Next()) {
         if (!x.Current().IsSame(te.e)) return false;
@@ -142,6 +151,16 @@ bool around_of(const TopoDS_Shape& solids, const Toucher& tf, const Toucher& te,
             if (!f.IsSame(a.wall) && !f.IsSame(a.floor) && !f.IsSame(a.top)) return false;
         a.gone.push_back(own(i));
     }
+    // The foot in the floor's outer wire, joined to its rim by a seam: the seam meets the wall at
+    // one of its vertices, the rim's edges at none.
+    for (const TopoDS_Shape& e : others) {
+        int met = 0;
+        for (TopExp_Explorer v(e, TopAbs_VERTEX); v.More(); v.Next()) met += own.Contains(v.Current());
+        if (!met) continue;
+        if (met != 1 || !a.seam.IsNull() || !BRep_Tool::IsClosed(TopoDS::Edge(e), a.floor)) return false;
+        a.seam = TopoDS::Edge(e);
+    }
+    if (!others.empty() && a.seam.IsNull()) return false;
     // Within the floor and the top the wall's vertices lie on the hole and the rim alone.
     for (const auto& [f, w] : {std::pair{a.floor, a.hole}, std::pair{a.top, a.rim}}) {
         TopTools_IndexedMapOfShape mine;
@@ -180,27 +199,77 @@ bool same_knots(const Handle(Geom_BSplineCurve)& a, const Handle(Geom_BSplineCur
     return true;
 }
 
-// The contacts' parameters on the face's surface, each near the one before; false where they
-// do not come round to the first (a line across a seam).
-bool uv_of(const TopoDS_Face& f, const std::vector<gp_Pnt>& p, double tol, std::vector<gp_Pnt2d>& uv) {
+// The points' parameters on the face's surface, each near the one before; the surface, null
+// where one lies off it.
+Handle(Geom_Surface) uv_along(const TopoDS_Face& f, const std::vector<gp_Pnt>& p, double tol, std::vector<gp_Pnt2d>& uv) {
     TopLoc_Location where;
     const Handle(Geom_Surface) s = BRep_Tool::Surface(f, where);
-    if (s.IsNull()) return false;
+    if (s.IsNull()) return s;
     const gp_Trsf back = where.Transformation().Inverted();
     Handle(ShapeAnalysis_Surface) on = new ShapeAnalysis_Surface(s);
     uv.clear();
     for (const gp_Pnt& q : p) {
         const gp_Pnt local = q.Transformed(back);
         gp_Pnt2d at = uv.empty() ? on->ValueOfUV(local, tol) : on->NextValueOfUV(uv.back(), local, tol);
-        if (on->Gap() > tol) return false;
+        if (on->Gap() > tol) return Handle(Geom_Surface)();
         uv.push_back(at);
     }
+    return s;
+}
+
+// The contacts' parameters on the face's surface, each near the one before; false where they
+// do not come round to the first (a line across a seam).
+bool uv_of(const TopoDS_Face& f, const std::vector<gp_Pnt>& p, double tol, std::vector<gp_Pnt2d>& uv) {
+    const Handle(Geom_Surface) s = uv_along(f, p, tol, uv);
+    if (s.IsNull()) return false;
     const gp_Pnt2d& a = uv.front();
     const gp_Pnt2d& b = uv.back();
     const double du = s->IsUPeriodic() ? 0.25 * s->UPeriod() : 1e300, dv = s->IsVPeriodic() ? 0.25 * s->VPeriod() : 1e300;
     for (std::size_t i = 1; i < uv.size(); ++i)
         if (std::abs(uv[i].X() - uv[i - 1].X()) > du || std::abs(uv[i].Y() - uv[i - 1].Y()) > dv) return false;
     return std::abs(a.X() - b.X()) < du && std::abs(a.Y() - b.Y()) < dv;
+}
+
+// The contacts' parameters on the face's surface periodic in u alone, u taken on past the
+// period where they cross its seam, and the period times the turn they make about it (once
+// round, either way); false where they do not come round so.
+bool uv_round(const TopoDS_Face& f, const std::vector<gp_Pnt>& p, double tol, std::vector<gp_Pnt2d>& uv, double& turn) {
+    const Handle(Geom_Surface) s = uv_along(f, p, tol, uv);
+    if (s.IsNull() || !s->IsUPeriodic() || s->IsVPeriodic()) return false;
+    const double period = s->UPeriod();
+    for (std::size_t i = 1; i < uv.size(); ++i) {
+        const double du = uv[i].X() - uv[i - 1].X();
+        uv[i].SetX(uv[i].X() - period * std::round(du / period));
+        if (std::abs(uv[i].X() - uv[i - 1].X()) > 0.25 * period) return false;
+    }
+    const double du = uv.front().X() - uv.back().X();
+    if (std::abs(uv.front().Y() - uv.back().Y()) > 0.25 * period || std::abs(std::abs(du) - period) > 0.25 * period)
+        return false;
+    turn = du > 0 ? -period : period;
+    return true;
+}
+
+// The curve through the parameters on the stations' lengths that runs on by the shift in u over
+// the whole length: the periodic one through them less the shift's even share, made clamped, and
+// the share added back on its poles (a clamped curve whose poles are its Greville abscissae is
+// the parameter itself).
+Handle(Geom2d_BSplineCurve) ramped_through(std::vector<gp_Pnt2d> uv, const Handle(TColStd_HArray1OfReal)& at,
+                                           double shift) {
+    const double t0 = at->Value(1), length = at->Value(at->Upper()) - t0;
+    for (std::size_t k = 0; k < uv.size(); ++k) uv[k].SetX(uv[k].X() - shift * (at->Value(int(k) + 1) - t0) / length);
+    Handle(Geom2d_BSplineCurve) c = periodic_through(uv, at);
+    if (c.IsNull()) return c;
+    c->SetNotPeriodic();
+    const int degree = c->Degree();
+    TColStd_Array1OfReal flat(1, c->NbPoles() + degree + 1);
+    c->KnotSequence(flat);
+    for (int i = 1; i <= c->NbPoles(); ++i) {
+        double g = 0;
+        for (int j = i + 1; j <= i + degree; ++j) g += flat(j);
+        const gp_Pnt2d q = c->Pole(i);
+        c->SetPole(i, gp_Pnt2d(q.X() + shift * (g / degree - t0) / length, q.Y()));
+    }
+    return c;
 }
 
 // Twice the signed area the wire bounds in the face's parameters, the face taken forward.
@@ -260,6 +329,83 @@ TopoDS_Face with_wire_swapped(const TopoDS_Face& in_solid, const TopoDS_Wire& ol
     return out;
 }
 
+// The floor on the same surface, its outer wire holding the hole and the seam up to it, with the
+// foot's edges dropped, the seam cut at the contact (its piece from the rim kept) and the
+// contact's edges put in, each on its line given: the wire chained in the face's parameters from
+// its first edge that stays, the seam's piece taken up and down. Null where it does not close
+// or its turn changes.
+TopoDS_Face with_seam_cut(const TopoDS_Face& in_solid, const TopoDS_Wire& old, const TopoDS_Edge& seam,
+                          const TopoDS_Edge& piece, const std::vector<TopoDS_Edge>& edges,
+                          const std::vector<Handle(Geom2d_Curve)>& lines, const std::vector<TopoDS_Shape>& foot,
+                          double tol) {
+    const TopoDS_Face f = TopoDS::Face(in_solid.Oriented(TopAbs_FORWARD));
+    TopLoc_Location where;
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(f, where);
+    BRep_Builder b;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        double t0, t1;
+        BRep_Tool::Range(edges[i], t0, t1);
+        b.UpdateEdge(edges[i], lines[i], s, where, tol);
+        b.Range(edges[i], s, where, t0, t1);
+    }
+    TopoDS_Face out;
+    b.MakeFace(out, s, where, BRep_Tool::Tolerance(f));
+    // Each candidate with the orientations it may take; the kept ones and the seam's piece as given.
+    struct Candidate {
+        TopoDS_Edge e;
+        bool either;
+        bool used = false;
+    };
+    std::vector<Candidate> candidates;
+    for (TopoDS_Iterator x(old); x.More(); x.Next()) {
+        const TopoDS_Edge e = TopoDS::Edge(x.Value());
+        bool gone = false;
+        for (const TopoDS_Shape& g : foot) gone = gone || g.IsSame(e);
+        if (gone) continue;
+        if (e.IsSame(seam)) candidates.push_back({TopoDS::Edge(piece.Oriented(e.Orientation())), false});
+        else candidates.push_back({e, false});
+    }
+    if (candidates.empty()) return TopoDS_Face();
+    for (const TopoDS_Edge& e : edges) candidates.push_back({e, true});
+    auto ends = [&](const TopoDS_Edge& e) {
+        double a, z;
+        const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, out, a, z);
+        if (c.IsNull()) return std::pair{gp_Pnt2d(1e300, 1e300), gp_Pnt2d(1e300, 1e300)};
+        return e.Orientation() == TopAbs_REVERSED ? std::pair{c->Value(z), c->Value(a)} : std::pair{c->Value(a), c->Value(z)};
+    };
+    TopoDS_Wire w;
+    b.MakeWire(w);
+    candidates.front().used = true;
+    b.Add(w, candidates.front().e);
+    const gp_Pnt2d start = ends(candidates.front().e).first;
+    gp_Pnt2d at = ends(candidates.front().e).second;
+    for (std::size_t n = 1; n < candidates.size(); ++n) {
+        double best = 1e-4;
+        Candidate* next = nullptr;
+        TopoDS_Edge taken;
+        for (Candidate& c : candidates) {
+            if (c.used) continue;
+            for (const TopoDS_Edge& e : {c.e, TopoDS::Edge(c.e.Reversed())}) {
+                if (!c.either && e.Orientation() != c.e.Orientation()) continue;
+                if (const double d = ends(e).first.Distance(at); d < best) best = d, next = &c, taken = e;
+            }
+        }
+        if (!next) return TopoDS_Face();
+        next->used = true;
+        b.Add(w, taken);
+        at = ends(taken).second;
+    }
+    if (at.Distance(start) > 1e-4) return TopoDS_Face();
+    w.Closed(Standard_True);
+    b.Add(out, w);
+    const double was = area_in(f, old), is = area_in(out, w);
+    if (was == 0 || (was > 0) != (is > 0)) return TopoDS_Face();
+    for (TopoDS_Iterator o(f); o.More(); o.Next())
+        if (!o.Value().IsSame(old)) b.Add(out, o.Value());
+    out.Orientation(in_solid.Orientation());
+    return out;
+}
+
 }  // namespace
 
 bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2, double r,
@@ -273,7 +419,8 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
         // round keeps to it only by its fit, and the kernel's Booleans take the two as crossing.
         const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(tf.f).GetType();
         if (kind != GeomAbs_Plane && kind != GeomAbs_Cylinder && kind != GeomAbs_Cone && kind != GeomAbs_Sphere &&
-            kind != GeomAbs_Torus && !GeomLib_IsPlanarSurface(tf.surface, 1e-9).IsPlanar())
+            kind != GeomAbs_Torus && kind != GeomAbs_SurfaceOfRevolution &&
+            !GeomLib_IsPlanarSurface(tf.surface, 1e-9).IsPlanar())
             return false;
         Around around;
         if (!around_of(solids, tf, te, around)) return false;
@@ -292,6 +439,7 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
         std::vector<double> ts;
         Handle(TColStd_HArray1OfReal) at;
         GeomAPI_ProjectPointOnCurve to_curve;
+        std::map<double, std::pair<gp_Pnt, gp_Pnt>> touched;  // the contacts at the stations tried, kept on doubling
         for (int n = 64; n <= 1024 && surface.IsNull(); n *= 2) {
             // Stations even on the path's parameter, closer and closer toward its closing point
             // (where the path's bend may change), each at its length along it.
@@ -319,7 +467,11 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
             }
             for (int k = 0; k < count; ++k) {
                 const gp_Pnt c = centre[k] = spine.curve->Value(ts[k]);
-                if (!touch_unbounded(tf, c, r, on_face[k]) || !touch_unbounded(te, c, r, on_edge[k])) return false;
+                if (auto known = touched.find(ts[k]); known != touched.end())
+                    std::tie(on_face[k], on_edge[k]) = known->second;
+                else if (!touch_unbounded(tf, c, r, on_face[k]) || !touch_unbounded(te, c, r, on_edge[k]))
+                    return false;
+                else touched.emplace(ts[k], std::pair{on_face[k], on_edge[k]});
                 const gp_Vec da(c, on_face[k]), db(c, on_edge[k]);
                 const double half = 0.5 * da.Angle(db);
                 if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return false;
@@ -377,16 +529,47 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
         // The sides' lines on the face and the edge's other face, through the contacts'
         // parameters on the same stations.
         std::vector<gp_Pnt2d> uv_face, uv_top;
-        if (!uv_of(around.floor, on_face, tol, uv_face) || !uv_of(around.top, on_edge, tol, uv_top)) return false;
-        const Handle(Geom2d_BSplineCurve) l0 = periodic_through(uv_face, at), l1 = periodic_through(uv_top, at);
+        double turn = 0;  // the period the contact's u runs on by, across the floor's seam
+        if (around.seam.IsNull() ? !uv_of(around.floor, on_face, tol, uv_face)
+                                 : !uv_round(around.floor, on_face, tol, uv_face, turn))
+            return false;
+        if (!uv_of(around.top, on_edge, tol, uv_top)) return false;
+        const Handle(Geom2d_BSplineCurve) l0 = turn ? ramped_through(uv_face, at, turn) : periodic_through(uv_face, at);
+        const Handle(Geom2d_BSplineCurve) l1 = periodic_through(uv_top, at);
         if (l0.IsNull() || l1.IsNull()) return false;
         // The round in pieces along the path, none closed on itself (the kernel's classifier
-        // strays about a face closed on its seam), each on its own span of the surface.
-        const int pieces = 4, count = at->Length() - 1;
+        // strays about a face closed on its seam), each on its own span of the surface; one cut
+        // where the contact crosses the floor's seam.
+        const int count = at->Length() - 1;
+        std::vector<double> cut;
+        for (int i = 0; i <= 4; ++i) cut.push_back(at->Value(1 + count * i / 4));
+        int crossing = -1;  // the cut there
+        if (turn) {
+            const double period = std::abs(turn), u0 = l0->Value(cut.front()).X();
+            const double seam_u = period * (turn > 0 ? std::ceil(u0 / period - 1e-9) : std::floor(u0 / period + 1e-9));
+            // Below zero before the crossing, above after it.
+            auto past = [&](double t) { return (l0->Value(t).X() - seam_u) * (turn > 0 ? 1 : -1); };
+            double t_cross = cut.front();
+            if (std::abs(u0 - seam_u) > 1e-9 * period) {
+                int changes = 0, where = 0;
+                for (int k = 1; k <= count; ++k)
+                    if ((past(at->Value(k)) > 0) != (past(at->Value(k + 1)) > 0)) ++changes, where = k;
+                if (changes != 1) return false;
+                double lo = at->Value(where), hi = at->Value(where + 1);
+                for (int i = 0; i < 100 && hi - lo > 1e-15 * length; ++i) (past(0.5 * (lo + hi)) > 0 ? hi : lo) = 0.5 * (lo + hi);
+                t_cross = 0.5 * (lo + hi);
+            }
+            for (std::size_t i = 0; i < cut.size() && crossing < 0; ++i)
+                if (std::abs(cut[i] - t_cross) <= 1e-9 * length) crossing = int(i % (cut.size() - 1));
+            if (crossing < 0) {
+                auto above = std::upper_bound(cut.begin(), cut.end(), t_cross);
+                crossing = int(above - cut.begin());
+                cut.insert(above, t_cross);
+            }
+        }
+        const int pieces = int(cut.size()) - 1;
         BRep_Builder b;
-        std::vector<double> cut(pieces + 1);
         std::vector<Handle(Geom_BSplineSurface)> span(pieces);
-        for (int i = 0; i <= pieces; ++i) cut[i] = at->Value(1 + count * i / pieces);
         for (int i = 0; i < pieces; ++i) {
             span[i] = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
             span[i]->Segment(cut[i], cut[i + 1], 0, 1);
@@ -451,7 +634,47 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
             b.Add(round[i], w);
             if (reversed) round[i].Reverse();
         }
-        const TopoDS_Face floor = with_wire_swapped(around.floor, around.hole, sides[0], l0, keep);
+        TopoDS_Face floor;
+        TopoDS_Edge seam_piece;
+        if (turn) {
+            // The seam's piece from the rim to the crossing, on the seam's curve and lines.
+            const TopoDS_Edge seam = TopoDS::Edge(around.seam.Oriented(TopAbs_FORWARD));
+            TopoDS_Vertex v0, v1;
+            TopExp::Vertices(seam, v0, v1);
+            const bool rim_first = !has(around.wall, v0, TopAbs_VERTEX);
+            double s0, s1;
+            const Handle(Geom_Curve) sc = BRep_Tool::Curve(seam, s0, s1);
+            if (sc.IsNull()) return false;
+            const TopoDS_Vertex& p = low[crossing];
+            to_curve.Init(BRep_Tool::Pnt(p), sc, s0, s1);
+            if (!to_curve.NbPoints() || to_curve.LowerDistance() > tol) return false;
+            const double sp = to_curve.LowerDistanceParameter();
+            if (rim_first ? sp - s0 <= tol : s1 - sp <= tol) return false;
+            seam_piece = TopoDS::Edge(seam.EmptyCopied());
+            b.Add(seam_piece, (rim_first ? v0 : v1).Oriented(rim_first ? TopAbs_FORWARD : TopAbs_REVERSED));
+            b.Add(seam_piece, p.Oriented(rim_first ? TopAbs_REVERSED : TopAbs_FORWARD));
+            b.Range(seam_piece, rim_first ? s0 : sp, rim_first ? sp : s1);
+            // Each contact edge on the lines in the floor's own span of u, the seam's lines on its
+            // sides.
+            double a0, a1;
+            const Handle(Geom2d_Curve) seam_line = BRep_Tool::CurveOnSurface(seam, around.floor, a0, a1);
+            const Handle(Geom2d_Curve) other_line =
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(seam.Reversed()), around.floor, a0, a1);
+            if (seam_line.IsNull() || other_line.IsNull()) return false;
+            const double mid = 0.5 * (a0 + a1), period = std::abs(turn);
+            const double u_low = std::min(seam_line->Value(mid).X(), other_line->Value(mid).X());
+            std::vector<Handle(Geom2d_Curve)> lines;
+            for (int i = 0; i < pieces; ++i) {
+                const double u = l0->Value(0.5 * (cut[i] + cut[i + 1])).X();
+                const double shift = -period * std::floor((u - u_low) / period);
+                lines.push_back(shift == 0 ? Handle(Geom2d_Curve)(l0)
+                                           : Handle(Geom2d_Curve)::DownCast(l0->Translated(gp_Vec2d(shift, 0))));
+            }
+            std::vector<TopoDS_Shape> foot;
+            for (const TopoDS_Shape& g : around.gone)
+                if (g.ShapeType() == TopAbs_EDGE) foot.push_back(g);
+            floor = with_seam_cut(around.floor, around.hole, around.seam, seam_piece, sides[0], lines, foot, keep);
+        } else floor = with_wire_swapped(around.floor, around.hole, sides[0], l0, keep);
         const TopoDS_Face top = with_wire_swapped(around.top, around.rim, sides[1], l1, keep);
         if (floor.IsNull() || top.IsNull()) return false;
         for (const std::vector<TopoDS_Edge>& side : sides)
@@ -466,8 +689,10 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
         }
         // The new edges and vertices at twice the distance the round keeps to its path, face and
         // edge: nearer than that the round and the face are one for the kernel's Booleans, which
-        // otherwise take the band along the contact where they lie closer as crossing.
-        const double loose = std::max(tol, 2 * kept);
+        // otherwise take the band along the contact where they lie closer as crossing. Against a
+        // face of revolution the kernel meets them approximately and takes that band wider, as
+        // far as about five times the distance: ten times there.
+        const double loose = std::max(tol, (kind == GeomAbs_SurfaceOfRevolution ? 10 : 2) * kept);
         for (const std::vector<TopoDS_Edge>* edges : {&sides[0], &sides[1], &across})
             for (const TopoDS_Edge& e : *edges) {
                 b.UpdateEdge(e, std::max(loose, BRep_Tool::Tolerance(e)));
@@ -476,6 +701,22 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
                     b.UpdateVertex(w, std::max(loose, BRep_Tool::Tolerance(w)));
                 }
             }
+        if (!seam_piece.IsNull()) {
+            // The crossing as near the seam's piece, its curve and its lines, as it lies.
+            const TopoDS_Vertex& p = low[crossing];
+            double a0, a1;
+            const Handle(Geom_Curve) sc = BRep_Tool::Curve(seam_piece, a0, a1);
+            const double at_end = p.IsSame(TopExp::FirstVertex(seam_piece)) ? a0 : a1;
+            double off = sc->Value(at_end).Distance(BRep_Tool::Pnt(p));
+            for (const TopoDS_Edge& e : {seam_piece, TopoDS::Edge(seam_piece.Reversed())}) {
+                const Handle(Geom2d_Curve) line = BRep_Tool::CurveOnSurface(e, floor, a0, a1);
+                if (line.IsNull()) return false;
+                const gp_Pnt2d uv = line->Value(at_end);
+                off = std::max(off, BRep_Tool::Surface(floor)->Value(uv.X(), uv.Y()).Distance(BRep_Tool::Pnt(p)));
+            }
+            if (off > tol) return false;
+            b.UpdateVertex(p, std::max(1.5 * off, BRep_Tool::Tolerance(p)));
+        }
         TopoDS_Shell shell;
         b.MakeShell(shell);
         for (TopExp_Explorer x(around.solid, TopAbs_FACE); x.More(); x.Next()) {
@@ -501,6 +742,7 @@ bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t
         history->AddModified(around.top, top);
         for (const TopoDS_Edge& e : sides[1]) history->AddModified(te.e, e);
         history->Remove(around.wall);
+        if (!seam_piece.IsNull()) history->AddModified(around.seam, seam_piece);
         for (const TopoDS_Shape& s : around.gone)
             if (!s.IsSame(te.e)) history->Remove(s);
         return true;

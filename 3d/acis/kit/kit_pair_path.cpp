@@ -404,12 +404,16 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
     gp_Vec middle = ta.Normalized() + tb.Normalized();
     double half = 0.5 * ta.Angle(tb);
     TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(c).Vertex();
-    for (const auto& [face, box] : body.faces) {
+    // How near each face comes, for the edges' own faces below: past the reach, farther than r.
+    std::vector<double> nearest(body.faces.size(), 2 * r);
+    for (std::size_t k = 0; k < body.faces.size(); ++k) {
+        const auto& [face, box] = body.faces[k];
         Bnd_Box reach = box;
         reach.Enlarge(r);
         if (reach.IsOut(c)) continue;  // too far to enter the ball
         BRepExtrema_DistShapeShape d(v, face);
         if (!d.IsDone()) return false;
+        nearest[k] = d.Value();
         for (int i = 1; i <= d.NbSolution(); ++i) {
             gp_Vec to(c, d.PointOnShape2(i));
             if (to.Magnitude() < r - 1e-6 * (1 + r) &&
@@ -421,8 +425,15 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
     // ball that touches one there has rolled off the edge onto it.
     for (const Toucher* t : {&t1, &t2})
         for (const TopoDS_Face& face : t->beside) {
-            BRepExtrema_DistShapeShape d(v, face);
-            if (!d.IsDone() || d.Value() < r - 1e-6 * (1 + r)) return false;
+            std::size_t k = 0;
+            while (k < body.faces.size() && !body.faces[k].first.IsSame(face)) ++k;
+            double near = k < body.faces.size() ? nearest[k] : -1;
+            if (near < 0) {
+                BRepExtrema_DistShapeShape d(v, face);
+                if (!d.IsDone()) return false;
+                near = d.Value();
+            }
+            if (near < r - 1e-6 * (1 + r)) return false;
             Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
             if (surface.IsNull()) continue;
             GeomAPI_ProjectPointOnSurf project(c, surface);

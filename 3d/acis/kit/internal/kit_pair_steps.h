@@ -84,8 +84,9 @@ bool free_round(const Toucher& t1, const Toucher& t2);
 // The fill between the ball once round on a face and a closed edge and the body (solids, taken
 // forward), made face by face where the edge's other face but one is a wall standing on the
 // face and the fill covers it whole: the wall dropped, the face's hole and the edge's other face
-// bounded by the round's contacts. False where the body is not so or any step fails; the
-// result is then still to be checked as any other.
+// bounded by the round's contacts, a seam from the face's rim to the wall cut at the contact.
+// False where the body is not so or any step fails; the result is then still to be checked as
+// any other.
 bool direct_fill(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2, double r,
                  const kit::PairSpine& spine, TopoDS_Shape& made, Handle(BRepTools_History)& history);
 

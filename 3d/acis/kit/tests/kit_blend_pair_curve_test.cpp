@@ -2540,9 +2540,9 @@ RoundFaces round_faces(const TopoDS_Shape& made, const TopoDS_Shape& body, const
 
 // A fill once round against a boss's closed top edge made face by face, where the boss's wall
 // stands on the floor, against the same fill made by the Booleans on the same path: both valid,
-// the same volume and faces, the round's face at the radius from the path; on a floor whose
-// seam the fill's contact crosses, made face by face it is refused and made by the Booleans,
-// the body left as it was.
+// the same volume and faces, the round's face at the radius from the path, also on a hill and a
+// dome whose seam the fill's contact crosses; on a curved floor of extrusion, made face by face
+// it is refused and made by the Booleans; the body left as it was either way.
 TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
     const double r = 5, reach = std::sqrt(24.0);
     struct Case {
@@ -2554,13 +2554,24 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
     const Handle(Geom_Curve) lobed = lobed_spline(13, 0.8, 3);
     const gp_Pnt edge = lobed->Value(lobed->FirstParameter());
     const gp_Pnt help(edge.X() + reach, edge.Y(), -0.3);
+    auto on_other = [](GeomAbs_SurfaceType kind, const char* name, bool direct) {
+        for (const OtherFloor& f : other_floors())
+            if (f.kind == kind) {
+                const OtherBoss o = other_boss(f);
+                return Case{name, o.shape, o.on, o.help, direct};
+            }
+        return Case{name, {}, {}, {}, direct};
+    };
     std::vector<Case> cases = {
         {"on the plate", boss_over(lobed), gp_Pnt(25, 25, 0), help, true},
         {"cut, its top edge the Boolean's section", boss_cut_over(lobed), gp_Pnt(25, 25, 0), help, true},
         {"on a hill, across the cone's seam", boss_on_cone(lobed, -0.2, 2),
-         gp_Pnt(0, 25, cone_floor_base(-0.2) - 25 * 0.2), gp_Pnt(0, 0, 0), false},
+         gp_Pnt(0, 25, cone_floor_base(-0.2) - 25 * 0.2), gp_Pnt(0, 0, 0), true},
+        on_other(GeomAbs_SurfaceOfRevolution, "on a dome, across its seam", true),
+        on_other(GeomAbs_SurfaceOfExtrusion, "on a wavy floor of extrusion", false),
     };
     for (Case& c : cases) {
+        ASSERT_FALSE(c.shape.IsNull()) << c.name;
         TopoDS_Shape top_edge, floor;
         double top = -1e300;
         for (TopExp_Explorer x(c.shape, TopAbs_EDGE); x.More(); x.Next()) {
@@ -2570,7 +2581,7 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
         }
         floor = kit::pair_entity_at(c.shape, true, c.on_floor);
         ASSERT_FALSE(top_edge.IsNull() || floor.IsNull()) << c.name;
-        if (!c.direct) {
+        if (c.help.Distance(gp::Origin()) == 0) {
             // The help point beside the top edge, out from the boss, under the ball.
             const BRepAdaptor_Curve k(TopoDS::Edge(top_edge));
             const gp_Pnt p = k.Value(k.FirstParameter());
@@ -2601,6 +2612,7 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
             EXPECT_NE(direct, 0) << c.name;
             EXPECT_TRUE(by_faces.IsNull()) << c.name;
             EXPECT_NEAR(kit::close_volume(by_any) - before, added, 1e-9 * before) << c.name;
+            EXPECT_TRUE(BRepCheck_Analyzer(by_any).IsValid()) << c.name;
             std::printf("%s: refused face by face, the Booleans' fill %.10g\n", c.name, added);
             continue;
         }
