@@ -2497,6 +2497,16 @@ std::map<int, double> areas_by_kind(const TopoDS_Shape& s) {
     return by_kind;
 }
 
+// The same faces on the two shapes: the area on each kind of surface, to a relative tol.
+void expect_same_areas(const TopoDS_Shape& one, const TopoDS_Shape& other, double tol, const char* name) {
+    const auto a = areas_by_kind(one), b = areas_by_kind(other);
+    ASSERT_EQ(a.size(), b.size()) << name;
+    for (const auto& [kind, area] : a) {
+        ASSERT_TRUE(b.count(kind)) << name << " kind " << kind;
+        EXPECT_NEAR(b.at(kind), area, tol * area) << name << " kind " << kind;
+    }
+}
+
 // The faces of a round made on the body that lie on none of the body's surfaces (planes aside
 // where asked): how many, the most that 41 by 9 points of each lie off the radius from the path,
 // the highest degree of their B-spline surfaces, and whether every point had its foot on the
@@ -2624,12 +2634,7 @@ TEST_F(Blends, PairFillsMadeFaceByFaceMatchTheBooleans) {
         EXPECT_NEAR(kit::close_volume(by_any) - before, faced, 1e-12 * before) << c.name;
         // The same faces: each of one made by the Booleans has one on its surface kind and of its
         // area in the other, the Booleans' pieces of one surface taken together.
-        const auto a = areas_by_kind(by_booleans), b = areas_by_kind(by_faces);
-        ASSERT_EQ(a.size(), b.size()) << c.name;
-        for (const auto& [kind, area] : a) {
-            ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
-            EXPECT_NEAR(b.at(kind), area, 1e-6 * area) << c.name << " kind " << kind;
-        }
+        expect_same_areas(by_booleans, by_faces, 1e-6, c.name);
         // The faces not the body's lie at the radius from the path.
         const RoundFaces round = round_faces(by_faces, c.shape, spine.curve, r);
         ASSERT_TRUE(round.measured) << c.name;
@@ -2714,12 +2719,7 @@ TEST_F(Blends, PairFillsOnASweepOfLowDegreeMatchTheKernelsSweep) {
         EXPECT_NEAR(added, by_kernel, 1e-4 * c.apart) << c.name;
         EXPECT_NEAR(kit::close_volume(any) - before, added, 1e-12 * before) << c.name;
         // The same faces: the area on each kind of surface.
-        const auto a = areas_by_kind(kernel), b = areas_by_kind(low);
-        ASSERT_EQ(a.size(), b.size()) << c.name;
-        for (const auto& [kind, area] : a) {
-            ASSERT_TRUE(b.count(kind)) << c.name << " kind " << kind;
-            EXPECT_NEAR(b.at(kind), area, 1e-4 * area) << c.name << " kind " << kind;
-        }
+        expect_same_areas(kernel, low, 1e-4, c.name);
         // The faces not on the body's surfaces (the fill's ends in the end planes aside) lie at the
         // radius from the path; the low sweep's are of low degree.
         const RoundFaces on_low = round_faces(low, c.shape, spine.curve, r, true),
