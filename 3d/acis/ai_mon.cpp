@@ -67,17 +67,32 @@ void HistoireSolide::remet(int elt) const
         a_exis(elt);
 }
 
+namespace {
+
+// Whether an element is lit as part of a profile.
+bool profil_allume()
+{
+    for (int n = 0; !fin_elt(n); ++n)
+        if (l_prof(n)) return true;
+    return false;
+}
+
+}  // namespace
+
 int ai_fin_tour(int code, int err, int nouveau, int elt, const HistoireSolide* avant)
 {
+    // A profile the command lit is drawn with its marks over what lies under it: the windows are
+    // drawn again once it is released, the solid with them.
+    const bool allume = profil_allume();
     if (err == 0) {
         agc_prep_dmoins(code, 150, 0, elt);
-        agt_trace_elt(elt);
+        if (!allume) agt_trace_elt(elt);
     } else {
         if (nouveau)
             for (int e = elt; !agc_fin_bdd_elt(e); ++e) agc_supprime_elt(e);
         if (!nouveau && avant && avant->lue) {
             avant->remet(elt);
-            agt_trace_elt(elt);
+            if (!allume) agt_trace_elt(elt);
         }
         bufi[1] = 0;
         if (err > 0)
@@ -86,6 +101,7 @@ int ai_fin_tour(int code, int err, int nouveau, int elt, const HistoireSolide* a
             agt_error(err);
     }
     a_profil();
+    if (allume) redessine_toutes_fenetres();
     return code;
 }
 

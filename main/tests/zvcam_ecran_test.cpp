@@ -76,6 +76,13 @@ public:
             usleep(600000);
         });
     }
+    // A rectangle typed below the segment, x from -90 to -40 and y from -72 to -47, and a lasso
+    // about it.
+    static std::vector<Geste> rectangle()
+    {
+        return {frappe("!224"), frappe("-90,-72"), frappe("50,0"), frappe("25"), touche(XK_Escape)};
+    }
+    std::vector<Geste> lasso() { return {clic_en(-95, -76), clic_en(-35, -43)}; }
     // The selection for a manipulation: the segment marked, the middle button ends it.
     std::vector<Geste> choisit() { return {clic_en(-50, -40), clic_en(-50, -40, 2)}; }
 
@@ -216,6 +223,25 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
              std::vector<Geste> g = {frappe("!418")};
              for (const Geste& e : t.choisit()) g.push_back(e);
              g.insert(g.end(), {t.clic_en(-45, -40), t.clic_en(5, -45)});
+             return g;
+         }},
+        // A rectangle below the segment elevated by the typed vector (0, 0, 20), the flag of the
+        // panel set for it, the profile taken by a lasso about the rectangle.
+        {"elevation_lasso",
+         [](Screen& t) {
+             std::vector<Geste> g = t.rectangle();
+             g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); })});
+             for (const Geste& e : t.lasso()) g.push_back(e);
+             g.push_back(frappe("0,0,20"));
+             return g;
+         }},
+        // The same rectangle turned about the typed axis (0, 1, 0) by the panel's angle.
+        {"revolution_lasso",
+         [](Screen& t) {
+             std::vector<Geste> g = t.rectangle();
+             g.push_back(frappe("!30101"));
+             for (const Geste& e : t.lasso()) g.push_back(e);
+             g.push_back(frappe("0,1,0"));
              return g;
          }},
     };

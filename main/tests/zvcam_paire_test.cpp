@@ -33,22 +33,6 @@ void remplit(Display* d, const Place& champ, const std::string& texte)
     usleep(300000);
 }
 
-// The Elevation panel's flag set, for the vector typed.
-void coche_vecteur(Display* d)
-{
-    Window w = attend_fenetre(d, "Elevation");
-    if (!w) return;
-    const Place p = place(d, w);
-    std::vector<Window> f;
-    feuilles(d, w, &f);
-    Place drapeau{};
-    for (Window c : f)
-        if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
-            drapeau = q;
-    if (drapeau.l > 0) clique_centre(d, drapeau);
-    usleep(300000);
-}
-
 // The frame of the profile in the single view of the window at (x, y).
 void cadre_seul(Display* d, int x, int y, int* g, int* h, int* dr, int* b)
 {

@@ -222,6 +222,22 @@ inline bool repond(Display* d, bool dernier)
 
 inline bool accepte(Display* d) { return repond(d, false); }
 
+// The Elevation panel's flag set, for the vector typed.
+inline void coche_vecteur(Display* d)
+{
+    Window w = attend_fenetre(d, "Elevation");
+    if (!w) return;
+    const Place p = place(d, w);
+    std::vector<Window> f;
+    feuilles(d, w, &f);
+    Place drapeau{};
+    for (Window c : f)
+        if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
+            drapeau = q;
+    if (drapeau.l > 0) clique_centre(d, drapeau);
+    usleep(300000);
+}
+
 // What the user does once the main window is up: type a text into the entry field of the band
 // and Return, pick an entry of the menu bar, click at a place of the main window, or press a key.
 struct Geste {
