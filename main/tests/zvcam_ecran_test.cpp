@@ -83,6 +83,14 @@ public:
         return {frappe("!224"), frappe("-90,-72"), frappe("50,0"), frappe("25"), touche(XK_Escape)};
     }
     std::vector<Geste> lasso() { return {clic_en(-95, -76), clic_en(-35, -43)}; }
+    // The elevation of that rectangle asking its vector, the profile taken by the lasso.
+    std::vector<Geste> elevation_lasso()
+    {
+        std::vector<Geste> g = rectangle();
+        g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); })});
+        for (const Geste& e : lasso()) g.push_back(e);
+        return g;
+    }
     // The selection for a manipulation: the segment marked, the middle button ends it.
     std::vector<Geste> choisit() { return {clic_en(-50, -40), clic_en(-50, -40, 2)}; }
 
@@ -229,11 +237,38 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         // panel set for it, the profile taken by a lasso about the rectangle.
         {"elevation_lasso",
          [](Screen& t) {
-             std::vector<Geste> g = t.rectangle();
-             g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); })});
-             for (const Geste& e : t.lasso()) g.push_back(e);
+             std::vector<Geste> g = t.elevation_lasso();
              g.push_back(frappe("0,0,20"));
              return g;
+         }},
+        // The same rectangle elevated by (0, 0, 20), its bottom side picked near its left end, the
+        // chain accepted, its left side picked as the last one and accepted.
+        {"elevation_sides",
+         [](Screen& t) {
+             std::vector<Geste> g = t.rectangle();
+             g.insert(g.end(), {frappe("!30100"), t.clic_en(-80, -72)});
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             g.push_back(t.clic_en(-90, -67));
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             g.push_back(frappe("0,0,20"));
+             return g;
+         }},
+        // The profile taken by the lasso, then the command left with Escape when it asks the
+        // vector: back to the profile, then out.
+        {"elevation_left",
+         [](Screen& t) {
+             std::vector<Geste> g = t.elevation_lasso();
+             g.push_back(touche(XK_Escape));
+             return g;
+         }},
+        // An ellipse of the panel's axes (50 and 20, the first at 30 degrees) about (-65, -58),
+        // elevated by (0, 0, 24): the box of the lasso, inside it, takes it as the nearest element.
+        {"elevation_ellipse_lasso",
+         [](Screen& t) {
+             return std::vector<Geste>{frappe("!20009"), frappe("-65,-58"),
+                                       regarde([](Display*, int, int) { usleep(800000); }), touche(XK_Escape),
+                                       frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }),
+                                       t.clic_en(-77, -69), t.clic_en(-53, -47), frappe("0,0,24")};
          }},
         // The same rectangle turned about the typed axis (0, 1, 0) by the panel's angle.
         {"revolution_lasso",
