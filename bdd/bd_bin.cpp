@@ -117,6 +117,8 @@ struct FIC_BIN {
     int64_t decalage = 0;       // the descriptor's position in the file
     Ecrivain* ecrivain = nullptr;  // mode 1: full buffers go out from a thread of their own
     unsigned char* tampon = propre;
+    std::unique_ptr<unsigned char[]> large;  // the buffer of a reading that asked for more room
+    size_t capacite = BIN_TAILLE_TAMPON;     // the size of the buffer read into
     unsigned char propre[BIN_TAILLE_TAMPON];
 };
 
@@ -479,6 +481,36 @@ const unsigned char* bin_complete_lecture(size_t* dispo)
     f->lu_fin = reste;
     while (f->lu_fin < BIN_TAILLE_TAMPON) {
         ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, BIN_TAILLE_TAMPON - f->lu_fin);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        f->lu_fin += (size_t)k;
+        f->decalage += k;
+    }
+    *dispo = f->lu_fin;
+    return f->tampon;
+}
+
+const unsigned char* bin_lecture_large(size_t voulu, size_t* dispo)
+{
+    FIC_BIN* f = fic_bin;
+    *dispo = 0;
+    if (!f || f->fd < 0 || f->a_ecrire != 0 || f->ecrivain) return nullptr;
+    const size_t reste = f->lu_fin - f->lu_deb;
+    voulu = std::max<size_t>(voulu, BIN_TAILLE_TAMPON);
+    if (f->capacite < voulu) {
+        unsigned char* n = new (std::nothrow) unsigned char[voulu];
+        if (!n) return nullptr;
+        if (reste > 0) std::memcpy(n, f->tampon + f->lu_deb, reste);
+        f->large.reset(n);
+        f->tampon = n;
+        f->capacite = voulu;
+    } else if (reste > 0 && f->lu_deb > 0) {
+        std::memmove(f->tampon, f->tampon + f->lu_deb, reste);
+    }
+    f->lu_deb = 0;
+    f->lu_fin = reste;
+    while (f->lu_fin < voulu) {
+        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, voulu - f->lu_fin);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) break;
         f->lu_fin += (size_t)k;

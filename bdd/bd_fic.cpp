@@ -457,6 +457,48 @@ int elts_ecartes_lecture(int i, int32_t* rang, int32_t* type)
     return (int)ecartes_lecture.size();
 }
 
+// Element records j, j + 1 ... read on several threads, each checked and summed up there; records
+// set aside are set aside here, in their order. Gives how many were read (see lit_blocs_paralleles).
+static int32_t lit_geo_paralleles(SECTION_LUE& s, int32_t j, int32_t* octets, bool* suite)
+{
+    const int32_t n = s.b + 1 - j;
+    std::vector<uint32_t> champs;
+    std::vector<char> sains;
+    try {
+        s.blocs.resize((size_t)s.b + 1, GLOBALE{0, nullptr, nullptr, nullptr});
+        s.elts.resize((size_t)s.b + 1);
+        champs.resize((size_t)n);
+        sains.resize((size_t)n);
+    } catch (...) {
+        s.blocs.resize((size_t)j);
+        s.elts.resize((size_t)j);
+        *suite = false;
+        return 0;
+    }
+    struct Lot {
+        SECTION_LUE& s;
+        int32_t j;
+        uint32_t* champs;
+        char* sains;
+    } lot{s, j, champs.data(), sains.data()};
+    auto apres = [](void* v, int32_t k) {
+        Lot& l = *static_cast<Lot*>(v);
+        const GLOBALE& g = l.s.blocs[(size_t)(l.j + k)];
+        l.sains[k] = verifie_spe_elt(&g) != 0;
+        if (l.sains[k]) l.s.elts[(size_t)(l.j + k)] = resume_elt(g, l.champs[k]);
+    };
+    const int32_t lus = lit_blocs_paralleles(n, s.blocs.data() + j, champs.data(), octets, suite, apres, &lot);
+    s.blocs.resize((size_t)(j + lus));
+    s.elts.resize((size_t)(j + lus));
+    for (int32_t k = 0; k < lus; ++k) {
+        if (sains[(size_t)k]) continue;
+        GLOBALE& g = s.blocs[(size_t)(j + k)];
+        ecarte_enregistrement(g, j + k);
+        s.elts[(size_t)(j + k)] = resume_elt(g, champs[(size_t)k]);
+    }
+    return lus;
+}
+
 static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
 {
     ecartes_lecture.clear();
@@ -479,8 +521,12 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
     } catch (...) {
         return FIC_ERR_MEM;
     }
-    bool arret = false;
+    bool arret = false, paralleles = fusion != 2 && s.b + 1 >= seuil_lecture_paralleles_bdd();
     for (int32_t j = 0; j <= s.b && r == 0; ++j) {
+        if (paralleles) {
+            j += lit_geo_paralleles(s, j, octets, &paralleles);
+            if (j > s.b) break;
+        }
         if (arret) {
             // Past the stop the records are only passed over, so that the next section is found.
             GLOBALE g{0, nullptr, nullptr, nullptr};

@@ -3,12 +3,15 @@
 #include "bd_glo_bin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "bd_bin.h"
 #include "bd_loc.h"
+#include "bd_par.h"
 #include "bd_ren.h"
 
 static int32_t taille_type(int type)
@@ -1131,6 +1134,262 @@ static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const
         rend_reserve();
     }
     return 1;
+}
+
+// Blocks read side by side: the bytes of a run of them, read ahead into a large buffer, are measured
+// one after the other and each block given its room as lit_bloc_reserve would carve it; the run is
+// then decoded on several threads. The smallest section read so, and the bytes of a run.
+namespace {
+
+int32_t seuil_paralleles = 4096;
+size_t fenetre_paralleles = (size_t)4 << 20;
+
+struct Morceau {
+    size_t debut, fin;  // its bytes in the buffer
+    char* a;            // its room
+    uint64_t taille;
+};
+
+struct Run {
+    const unsigned char* p;
+    GLOBALE* glo;
+    uint32_t* champs;
+    const Morceau* m;
+    int32_t nb;
+    int32_t base;  // the rank of the run's first block among the blocks asked for
+    int parts;
+    void (*apres)(void*, int32_t);
+    void* c;
+    std::atomic<int32_t> rate;  // the first block that did not decode as measured, nb if none
+};
+
+void decode_part(void* v, int k)
+{
+    Run& r = *static_cast<Run*>(v);
+    const int32_t i0 = (int32_t)debut_part_bdd(r.nb, k, r.parts), i1 = (int32_t)debut_part_bdd(r.nb, k + 1, r.parts);
+    for (int32_t i = i0; i < i1; ++i) {
+        const Morceau& m = r.m[i];
+        Decodeur d{r.p + m.debut, r.p + m.fin};
+        Arene b;
+        b.a = m.a;
+        b.fin = m.a + m.taille;
+        b.champs = &r.champs[i];
+        if (decode_bloc<true>(d, &r.glo[i], 0, b) != LU_OK || d.p != r.p + m.fin || b.a != b.fin) {
+            r.glo[i] = GLOBALE{0, nullptr, nullptr, nullptr};
+            int32_t v = r.rate.load();
+            while (i < v && !r.rate.compare_exchange_weak(v, i)) {
+            }
+            return;
+        }
+        r.apres(r.c, r.base + i);
+    }
+}
+
+// The blocks measured one after the other from byte `de` of p[0, dispo) while they start before
+// `avant`, at most `max` of them; `fin` gets the issue of the block that stopped the chain (LU_OK
+// when it reached `avant` or `max`).
+struct Chaine {
+    std::vector<Morceau> m;
+    size_t de = 0;
+    bool trouvee = false;  // a start was found (threads other than the first look for one)
+    Issue fin = LU_OK;
+};
+
+void mesure_chaine(const unsigned char* p, size_t dispo, size_t avant, int32_t max, Chaine& ch)
+{
+    ch.m.clear();
+    ch.fin = LU_OK;
+    try {
+        ch.m.reserve(std::min<size_t>((avant - std::min(avant, ch.de)) / 64 + 16, (size_t)max));
+    } catch (...) {
+    }
+    for (size_t o = ch.de; o < avant && (int32_t)ch.m.size() < max;) {
+        Decodeur d{p + o, p + dispo};
+        Arene t;
+        const Issue r = decode_bloc<false>(d, nullptr, 0, t);
+        if (r != LU_OK) {
+            ch.fin = r;
+            return;
+        }
+        try {
+            ch.m.push_back(Morceau{o, (size_t)(d.p - p), nullptr, t.taille});
+        } catch (...) {
+            ch.fin = LU_PLEIN;
+            return;
+        }
+        o = (size_t)(d.p - p);
+    }
+}
+
+// The first byte from `de` on, before `avant`, from which several blocks measure one after the
+// other: where a chain from the bytes before would start, unless the bytes mislead (which the
+// chain before shows, ending elsewhere).
+bool cherche_debut(const unsigned char* p, size_t dispo, size_t de, size_t avant, size_t& debut)
+{
+    constexpr int SUITE = 6;
+    for (size_t o = de; o < avant; ++o) {
+        Decodeur d{p + o, p + dispo};
+        int k = 0;
+        for (; k < SUITE; ++k) {
+            Arene t;
+            if (decode_bloc<false>(d, nullptr, 0, t) != LU_OK) break;
+        }
+        if (k == SUITE) {
+            debut = o;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Mesure {
+    const unsigned char* p;
+    size_t dispo;
+    int32_t max;
+    int parts;
+    Chaine* ch;
+};
+
+void mesure_part(void* v, int k)
+{
+    Mesure& m = *static_cast<Mesure*>(v);
+    Chaine& ch = m.ch[k];
+    const size_t de = (size_t)debut_part_bdd((int64_t)m.dispo, k, m.parts);
+    const size_t avant = (size_t)debut_part_bdd((int64_t)m.dispo, k + 1, m.parts);
+    ch.m.clear();
+    ch.trouvee = k == 0 || cherche_debut(m.p, m.dispo, de, avant, ch.de);
+    if (k == 0) ch.de = 0;
+    if (ch.trouvee) mesure_chaine(m.p, m.dispo, avant, m.max, ch);
+}
+
+// The blocks of p[0, dispo) measured one after the other, at most max of them, into `m`: the
+// bytes cut in shares, each share measured on a thread of its own from where blocks seem to start
+// in it, then the shares joined, any whose start the share before does not end at measured again
+// here. Gives the issue of the block after the last one (LU_OK when max were measured).
+Issue mesure_blocs(const unsigned char* p, size_t dispo, int32_t max, std::vector<Morceau>& m)
+{
+    m.clear();
+    // About 64 KB a share at least.
+    const int parts = std::max(1, nb_parts_bdd((int64_t)(dispo / 4)));
+    std::vector<Chaine> ch;
+    try {
+        ch.resize((size_t)parts);
+    } catch (...) {
+        return LU_PLEIN;
+    }
+    Mesure me{p, dispo, max, parts, ch.data()};
+    fait_parts_fils_bdd(parts, mesure_part, &me);
+    size_t total = 0;
+    for (const Chaine& c : ch) total += c.m.size();
+    try {
+        m.reserve(std::min<size_t>(total, (size_t)max));
+    } catch (...) {
+        return LU_PLEIN;
+    }
+    size_t o = 0;
+    for (int k = 0; k < parts && (int32_t)m.size() < max; ++k) {
+        Chaine& c = ch[(size_t)k];
+        if (!c.trouvee || c.de != o) {
+            c.de = o;
+            mesure_chaine(p, dispo, (size_t)debut_part_bdd((int64_t)dispo, k + 1, parts), max, c);
+        }
+        const size_t pris = std::min(c.m.size(), (size_t)max - m.size());
+        try {
+            m.insert(m.end(), c.m.begin(), c.m.begin() + (std::ptrdiff_t)pris);
+        } catch (...) {
+            return LU_PLEIN;
+        }
+        if (pris < c.m.size()) return LU_OK;
+        if (c.fin != LU_OK) return c.fin;
+        o = m.empty() ? 0 : m.back().fin;
+    }
+    return (int32_t)m.size() >= max ? LU_OK : LU_COURT;
+}
+
+// A new room for the section, the former one's rest given back; false when none can be had.
+bool nouvelle_reserve()
+{
+    Reserve& res = reserve_lecture;
+    rend_reserve();
+    if (!sans_increment_allocC(TAILLE_RESERVE)) return false;
+    res.a = static_cast<char*>(mallocC(TAILLE_RESERVE));
+    if (!res.a) return false;
+    res.fin = res.a + TAILLE_RESERVE;
+    return true;
+}
+
+// The room of a block of `taille` bytes (at most a room's), carved from the section's room as
+// lit_bloc_reserve carves it; null when a new room cannot be had.
+char* room_de(uint64_t taille)
+{
+    Reserve& res = reserve_lecture;
+    if ((!res.a || res.fin == res.a) && !nouvelle_reserve()) return nullptr;
+    if ((uint64_t)(res.fin - res.a) < taille && !nouvelle_reserve()) return nullptr;
+    char* a = res.a;
+    res.a += taille;
+    return a;
+}
+
+}  // namespace
+
+int32_t seuil_lecture_paralleles_bdd() { return seuil_paralleles; }
+
+void regle_lecture_paralleles_bdd(int32_t* seuil, size_t* fenetre)
+{
+    std::swap(seuil_paralleles, *seuil);
+    std::swap(fenetre_paralleles, *fenetre);
+}
+
+int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t* octets, bool* suite,
+                             void (*apres)(void*, int32_t), void* c)
+{
+    *suite = false;
+    if constexpr (!HOTE_LE) return 0;
+    int32_t faits = 0;
+    std::vector<Morceau> m;
+    while (faits < n) {
+        if (reserve_lecture.lecteurs <= 0 || decoupable_allocC() < TAILLE_RESERVE) break;
+        size_t dispo = 0;
+        const unsigned char* p = bin_lecture_large(fenetre_paralleles, &dispo);
+        if (!p) break;
+        // The blocks wholly in the buffer, up to the first that is not or looks unusual.
+        Issue r = mesure_blocs(p, dispo, n - faits, m);
+        for (size_t i = 0; i < m.size(); ++i) {
+            if (m[i].taille > TAILLE_RESERVE || !(m[i].a = room_de(m[i].taille))) {
+                if (m[i].taille > TAILLE_RESERVE) r = LU_OK;
+                else r = LU_PLEIN;
+                m.resize(i);
+                break;
+            }
+        }
+        const int32_t nb = (int32_t)m.size();
+        Run run{p, glo + faits, champs + faits, m.data(), nb, faits, 1, apres, c, {nb}};
+        // A block is worth many items of a table walk.
+        run.parts = nb_parts_bdd((int64_t)nb * 16);
+        fait_parts_fils_bdd(run.parts, decode_part, &run);
+        const int32_t bons = run.rate.load();
+        // From a block that did not decode as measured on, the blocks are given back and read as
+        // before.
+        for (int32_t i = nb; i-- > bons;) {
+            if (run.glo[i].nbt > 0) libere_bloc_lu(&run.glo[i]);
+            else if (m[(size_t)i].taille) freeC(m[(size_t)i].a, (unsigned int)m[(size_t)i].taille);
+            run.glo[i] = GLOBALE{0, nullptr, nullptr, nullptr};
+        }
+        const size_t lus = bons > 0 ? m[(size_t)bons - 1].fin : 0;
+        bin_avance_lecture(lus);
+        *octets += (int32_t)lus;
+        faits += bons;
+        if (bons < nb || faits >= n) break;
+        if (r == LU_COURT && dispo >= fenetre_paralleles) {
+            // The next block runs past the buffer: on from it, or alone when the buffer cannot hold it.
+            if (nb > 0) continue;
+            *suite = true;
+        }
+        // A block larger than a room is read alone too; anything else is read as before.
+        if (r == LU_OK) *suite = true;
+        break;
+    }
+    return faits;
 }
 
 // A block read straight from the bytes read ahead: 0 with the block and its byte count, or 1 when

@@ -164,6 +164,10 @@ BDD_INTERNE void bin_avance_ecriture(size_t n);
 BDD_INTERNE const unsigned char* bin_lu_avance(size_t* dispo);
 BDD_INTERNE const unsigned char* bin_complete_lecture(size_t* dispo);
 BDD_INTERNE void bin_avance_lecture(size_t n);
+// The same as bin_complete_lecture into a buffer of at least `voulu` bytes, made larger for the
+// rest of the reading if need be: fewer than `voulu` bytes given means the file ends there. Null,
+// the bytes read ahead unchanged, when no such buffer can be had.
+BDD_INTERNE const unsigned char* bin_lecture_large(size_t voulu, size_t* dispo);
 // Moves to `offset` bytes from the start; 0 or -110.
 int bin_posit_fic(int32_t offset);
 

@@ -55,6 +55,17 @@ constexpr uint32_t TOUS_LES_CHAMPS = ~0u;
 // else field by field. `champs`, when given, receives the fields its conversion must look at.
 // A failed read leaves the block empty.
 BDD_INTERNE int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs = nullptr);
+// Up to n blocks read one after the other as lit_bloc reads them, decoded on several threads into
+// glo[0..] (empty blocks on entry), champs[k] for each; apres(c, k) runs, on the thread that
+// decoded it, for each block k read. Gives how many were read: the reading goes on from the next
+// block, which lit_bloc must read; *suite then says whether the blocks after it may again be read
+// so (a block too large for the way), else they are read as before. Sections of fewer blocks than
+// the threshold are read as before.
+BDD_INTERNE int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t* octets, bool* suite,
+                                         void (*apres)(void*, int32_t), void* c);
+BDD_INTERNE int32_t seuil_lecture_paralleles_bdd();
+// Sets the threshold and the bytes read ahead at once, giving back the former values (tests).
+BDD_INTERNE void regle_lecture_paralleles_bdd(int32_t* seuil, size_t* fenetre);
 // Converts a block read for the current database: all of it, or the fields `champs` only.
 BDD_INTERNE void convertit_bloc(GLOBALE* glo);
 BDD_INTERNE void convertit_champs(GLOBALE* glo, uint32_t champs);

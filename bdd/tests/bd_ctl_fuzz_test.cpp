@@ -27,6 +27,8 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_fuzz.h"
+#include "bd_glo_bin.h"
+#include "bd_par.h"
 #include "bd_test.h"
 #include "su_cal_f.h"
 #include "zvco.h"
@@ -441,6 +443,165 @@ TEST(RecordsChecked, TheWritersKeepTheReadersBound)
         EXPECT_TRUE(state_of_db(dir) == ecrit) << "the piece read back is the one saved";
         ferme_desalloue_bdd();
     }
+}
+
+// How a piece file is read: its element records one after the other, or side by side on
+// `fils` threads from buffers of `fenetre` bytes (many threads on small shares).
+struct Lecture {
+    const char* nom;
+    bool paralleles;
+    int fils;
+    size_t fenetre;
+};
+
+// What a read gave: its code, the records set aside and the database's own save; whether a
+// failed read left the tables and the allocator as they were.
+struct Lu {
+    int r = 0;
+    std::vector<std::pair<int32_t, int32_t>> ecartes;
+    std::string etat;
+    bool rendu = true;
+};
+
+// Reads piece `nom` of `dir`, read as `l` says, into a fresh database holding one element of
+// its own.
+Lu lit_comme(const zvtest::TempDir& dir, const char* nom, const Lecture& l)
+{
+    ferme_desalloue_bdd();
+    EXPECT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+    const int m = aj_bdd_elt();
+    e_type(2, m);
+    e_snom("KEPT", m);
+    int32_t seuil = l.paralleles ? 1 : INT32_MAX, par = l.paralleles ? 1 : 16384;
+    size_t fenetre = l.fenetre;
+    int fils = l.fils;
+    regle_lecture_paralleles_bdd(&seuil, &fenetre);
+    regle_parts_bdd(&fils, &par);
+    Lu lu;
+    const Snapshot avant = snapshot();
+    lu.r = read_file_into_db(dir.path().string(), nom);
+    lu.rendu = lu.r == 0 || snapshot() == avant;
+    regle_lecture_paralleles_bdd(&seuil, &fenetre);
+    regle_parts_bdd(&fils, &par);
+    for (int i = 0; i < elts_ecartes_lecture(0, nullptr, nullptr); ++i) {
+        int32_t rang = 0, type = 0;
+        elts_ecartes_lecture(i, &rang, &type);
+        lu.ecartes.emplace_back(rang, type);
+    }
+    lu.etat = state_of_db(dir);
+    return lu;
+}
+
+// Element records read side by side give the database read one record after the other: the
+// same code, records set aside and save (a failed read giving back all it took), for a piece of every curve and patch kind,
+// groups, deleted elements, damaged curves, records holding the bytes of records, blocks larger than the buffer and than the room the
+// records share, whole and damaged anywhere (cut, or bytes changed).
+TEST(RecordsReadSideBySide, GiveTheDatabaseOfARecordAfterTheOther)
+{
+    zvtest::TempDir dir;
+    ASSERT_EQ(open_db(dir, "MAXLOC 64000000\nMAXELT 20000\nMAXPRO 40\nMAXTRA 40\n"), 0);
+    std::mt19937 rng(20270104);
+    std::vector<int> courbes, segments;
+    for (int tour = 0; tour < 120; ++tour) {
+        const int premier = dernier_elt() + 1;
+        fill_piece();
+        for (int k = 0; k < 4; ++k) courbes.push_back(premier + k);
+        const int g = aj_bdd_elt();
+        e_type(50, g);
+        ASSERT_EQ(cre_grp(1, g), 1);
+        ASSERT_EQ(e_eltgrp(0, premier + (int)(rng() % 4), g), 1);
+        for (int k = 0; k < 20; ++k) {
+            const int n = aj_bdd_elt();
+            e_type(2, n);
+            double p[6] = {tour * 1.0, k * 2.0, 0.5, k + 10.0, tour - 3.0, 1.25};
+            e_tabfca(3, 2, p, n);
+            // Reals of any length; now and then more than the buffer, once more than the room.
+            const int32_t nb = k == 7 && tour % 30 == 0 ? 20000 : tour == 60 && k == 3 ? 150000 : (int32_t)(rng() % 40);
+            if (nb > 0) {
+                GLOBALE* e = glo_elt(n);
+                desalloue_champs_globale(e->nbe[ELT_REE], GLO_REEL8, e->chp[ELT_REE]);
+                ASSERT_TRUE(alloue_champs_globale(nb, GLO_REEL8, &e->chp[ELT_REE]));
+                e->nbe[ELT_REE] = nb;
+                for (int32_t i = 0; i < nb; ++i) reinterpret_cast<double*>(e->chp[ELT_REE])[i] = i * 0.25 - k;
+            }
+            if (k % 9 == 4) sup_bdd_elt(n);
+            else if (nb < 40) segments.push_back(n);
+        }
+    }
+    auto ecrit = [&](const char* nom) {
+        GLOBALE h = current_version_header();
+        ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), nom, &h), 0);
+        desalloue_stucture_globale(&h);
+    };
+    // Records holding the bytes of other records: a share starting in them finds blocks there.
+    ecrit("seed.bin");
+    const std::string graine = zvtest::read_file(dir.file("seed.bin"));
+    for (int k = 0; k < 150; ++k) {
+        GLOBALE* e = glo_elt(segments[rng() % segments.size()]);
+        const int32_t nb = 512;
+        desalloue_champs_globale(e->nbe[ELT_REE], GLO_REEL8, e->chp[ELT_REE]);
+        ASSERT_TRUE(alloue_champs_globale(nb, GLO_REEL8, &e->chp[ELT_REE]));
+        e->nbe[ELT_REE] = nb;
+        std::memcpy(e->chp[ELT_REE], graine.data() + 4096 + rng() % (graine.size() - 16384), 8 * (size_t)nb);
+    }
+    ecrit("whole.bin");
+    // Some curves damaged: each is set aside alone.
+    for (int k = 0; k < 12; ++k)
+        reinterpret_cast<int32_t*>(reinterpret_cast<GLOBALE*>(glo_elt(courbes[rng() % courbes.size()])->chp[ELT_SPE])
+                                       ->chp[0])[1] = 64;
+    ecrit("damaged.bin");
+    const std::string entier = zvtest::read_file(dir.file("whole.bin"));
+    ASSERT_GT(entier.size(), (size_t)2 << 20);
+
+    const Lecture lectures[] = {
+        {"one after the other", false, 8, (size_t)4 << 20},
+        {"on 8 threads, 64 KB buffers", true, 8, 65536},
+        {"on 3 threads, 1 MB buffers", true, 3, (size_t)1 << 20},
+        {"on one thread", true, 1, (size_t)4 << 20},
+    };
+    auto compare = [&](const char* nom) {
+        const Lu attendu = lit_comme(dir, nom, lectures[0]);
+        for (size_t i = 1; i < std::size(lectures); ++i) {
+            SCOPED_TRACE(lectures[i].nom);
+            const Lu lu = lit_comme(dir, nom, lectures[i]);
+            EXPECT_EQ(lu.r, attendu.r);
+            EXPECT_EQ(lu.ecartes, attendu.ecartes);
+            EXPECT_TRUE(lu.etat == attendu.etat) << "the databases read differ";
+            EXPECT_TRUE(lu.rendu) << "a failed read kept memory or slots";
+        }
+        EXPECT_TRUE(attendu.rendu);
+        return attendu;
+    };
+    {
+        SCOPED_TRACE("whole");
+        const Lu lu = compare("whole.bin");
+        EXPECT_EQ(lu.r, 0);
+        EXPECT_TRUE(lu.ecartes.empty());
+    }
+    {
+        SCOPED_TRACE("damaged curves");
+        const Lu lu = compare("damaged.bin");
+        EXPECT_EQ(lu.r, 0);
+        EXPECT_FALSE(lu.ecartes.empty());
+    }
+    // Cut at buffer and share bounds and elsewhere, and changed bytes.
+    std::vector<size_t> coupes = {entier.size() - 1, entier.size() / 2};
+    for (size_t b = 65536; b < entier.size(); b += 65536 * 7)
+        for (size_t d : {(size_t)0, (size_t)1, (size_t)8193}) coupes.push_back(b - d);
+    for (int k = 0; k < 6; ++k) coupes.push_back(rng() % entier.size());
+    for (size_t c : coupes) {
+        SCOPED_TRACE("cut at " + std::to_string(c));
+        put(dir.file("cut.bin").string(), entier.substr(0, c));
+        EXPECT_NE(compare("cut.bin").r, 0);
+    }
+    for (int k = 0; k < 16; ++k) {
+        std::string b = entier;
+        mutate(b, rng);
+        SCOPED_TRACE("changed " + std::to_string(k));
+        put(dir.file("changed.bin").string(), b);
+        compare("changed.bin");
+    }
+    ferme_desalloue_bdd();
 }
 
 }  // namespace
