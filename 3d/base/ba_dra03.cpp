@@ -1119,6 +1119,9 @@ void pose(Index& x, int ind, const Borne& b)
 
 const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ? x.bornes[size_t(i)] : INCONNU; }
 
+// Elements from which the boxes of a run are taken on several threads.
+constexpr size_t BORNES_EN_PARALLELE = 16384;
+
 // The boxes waiting for the end of a run of refreshes put in the quadtree: the whole of it made
 // again when they are most of its boxes, else each added to it.
 void vide_attente(Index& x)
@@ -1129,13 +1132,28 @@ void vide_attente(Index& x)
     for (const auto& [plan, nb] : x.plans)
         encadres += size_t(nb);
     if (2 * x.attente.size() >= encadres) {
-        std::vector<Entree> v;
-        v.reserve(encadres);
-        for (size_t i = 0; i < x.bornes.size(); i++) {
-            const Borne& b = x.bornes[i];
-            if (b.sorte == ENCADRE)
-                v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
-        }
+        // The boxed elements in order, gathered by shares of the table on several threads.
+        const size_t n = x.bornes.size();
+        const unsigned fils = n >= BORNES_EN_PARALLELE ? fils_pour(n / 4096) : 1;
+        std::vector<size_t> debut(fils + 1, 0);
+        auto de = [&](unsigned t) { return n * t / fils; };
+        en_parallele(fils, [&](unsigned t) {
+            size_t c = 0;
+            for (size_t i = de(t); i < de(t + 1); i++)
+                c += x.bornes[i].sorte == ENCADRE;
+            debut[t + 1] = c;
+        });
+        for (unsigned t = 0; t < fils; t++)
+            debut[t + 1] += debut[t];
+        std::vector<Entree> v(debut[fils]);
+        en_parallele(fils, [&](unsigned t) {
+            size_t o = debut[t];
+            for (size_t i = de(t); i < de(t + 1); i++) {
+                const Borne& b = x.bornes[i];
+                if (b.sorte == ENCADRE)
+                    v[o++] = {{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge};
+            }
+        });
         x.quad.charge(v, x.bornes.size());
     } else {
         for (int i : x.attente) {
@@ -1170,8 +1188,73 @@ Borne notee(Index& x, int ind, Borne b)
 
 Borne notee(Index& x, int ind) { return notee(x, ind, borne_de(ind)); }
 
-// Elements from which the boxes of a run are taken on several threads.
-constexpr size_t BORNES_EN_PARALLELE = 16384;
+// The boxes of a run whose elements are noted once each, in increasing order, all but its first
+// ones never boxed (a piece just read), put in the index as pose puts them one after the other:
+// the first ones here, the others on several threads, each share counting its planes and queuing
+// its boxed elements, the queues then joined in the order noted. False, with nothing changed, for
+// any other run.
+bool pose_d_un_coup(Index& x, const std::vector<int>& notes, const Borne* bornes, unsigned fils)
+{
+    const size_t n = notes.size();
+    if (x.fige || fils < 2 || n == 0 || notes.front() < 0 || size_t(notes.back()) >= x.bornes.size())
+        return false;
+    struct Part {
+        bool croissant = true;
+        size_t vu = 0;  // one past the last element boxed before, 0 if none
+        std::map<int, int> plans;
+        std::vector<int> encadres;
+    };
+    std::vector<Part> parts(fils);
+    auto de = [&](unsigned t) { return n * t / fils; };
+    en_parallele(fils, [&](unsigned t) {
+        Part& p = parts[t];
+        p.encadres.reserve(de(t + 1) - de(t));
+        for (size_t k = de(t); k < de(t + 1) && p.croissant; k++) {
+            const int ind = notes[k];
+            p.croissant = k == 0 || notes[k - 1] < ind;
+            if (x.bornes[size_t(ind)].sorte != INCONNUE || (!x.lignes.empty() && x.lignes.count(ind)))
+                p.vu = k + 1;
+        }
+    });
+    size_t premier = 0;
+    for (const Part& p : parts) {
+        if (!p.croissant)
+            return false;
+        premier = std::max(premier, p.vu);
+    }
+    for (size_t k = 0; k < premier; k++)
+        pose(x, notes[k], notee(x, notes[k], bornes[k]));
+    en_parallele(fils, [&](unsigned t) {
+        Part& p = parts[t];
+        int plan = 0;
+        int* compte = nullptr;
+        for (size_t k = std::max(premier, de(t)); k < de(t + 1); k++) {
+            const Borne& b = bornes[k];
+            // A line's box goes in with its two points, below.
+            if (b.sorte == LIGNE)
+                continue;
+            x.bornes[size_t(notes[k])] = b;
+            if (b.sorte != ENCADRE)
+                continue;
+            p.encadres.push_back(notes[k]);
+            if (!compte || plan != b.plan) {
+                plan = b.plan;
+                compte = &p.plans[plan];
+            }
+            ++*compte;
+        }
+    });
+    for (size_t k = premier; k < n; k++)
+        if (bornes[k].sorte == LIGNE)
+            x.bornes[size_t(notes[k])] = notee(x, notes[k], bornes[k]);
+    for (const Part& p : parts) {
+        x.attente.insert(x.attente.end(), p.encadres.begin(), p.encadres.end());
+        for (const auto& [plan, nb] : p.plans)
+            x.plans[plan] += nb;
+    }
+    x.compte_du_plan = nullptr;
+    return true;
+}
 
 // The boxes of the elements noted in the run, from their geometry now, put in the index in the
 // order noted, as each refresh would have put its own.
@@ -1190,6 +1273,8 @@ void borne_les_notes(Index& x)
             bornes[k] = borne_de(notes[k]);
     });
     x.attente.reserve(x.attente.size() + n);
+    if (pose_d_un_coup(x, notes, bornes.get(), fils))
+        return;
     for (size_t k = 0; k < n; k++)
         pose(x, notes[k], notee(x, notes[k], bornes[k]));
 }
