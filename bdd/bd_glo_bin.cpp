@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "bd_bin.h"
 #include "bd_loc.h"
 #include "bd_par.h"
@@ -1150,14 +1153,26 @@ struct Morceau {
     uint64_t taille;
 };
 
+// The blocks measured one after the other from byte `de` of p[0, dispo) while they start before
+// `avant`, at most `max` of them; `fin` gets the issue of the block that stopped the chain (LU_OK
+// when it reached `avant` or `max`).
+struct Chaine {
+    std::vector<Morceau> m;
+    size_t de = 0;
+    bool trouvee = false;  // a start was found (threads other than the first look for one)
+    Issue fin = LU_OK;
+};
+
+// A run of blocks decoded on several threads, each share one chain: block i of chain k is block
+// base[k] + i of the run.
 struct Run {
     const unsigned char* p;
     GLOBALE* glo;
     uint32_t* champs;
-    const Morceau* m;
+    const Chaine* ch;
+    const int32_t* base;
     int32_t nb;
-    int32_t base;  // the rank of the run's first block among the blocks asked for
-    int parts;
+    int32_t rang;  // the rank of the run's first block among the blocks asked for
     void (*apres)(void*, int32_t);
     void* c;
     std::atomic<int32_t> rate;  // the first block that did not decode as measured, nb if none
@@ -1166,9 +1181,10 @@ struct Run {
 void decode_part(void* v, int k)
 {
     Run& r = *static_cast<Run*>(v);
-    const int32_t i0 = (int32_t)debut_part_bdd(r.nb, k, r.parts), i1 = (int32_t)debut_part_bdd(r.nb, k + 1, r.parts);
-    for (int32_t i = i0; i < i1; ++i) {
-        const Morceau& m = r.m[i];
+    const std::vector<Morceau>& ch = r.ch[k].m;
+    for (size_t j = 0; j < ch.size(); ++j) {
+        const Morceau& m = ch[j];
+        const int32_t i = r.base[k] + (int32_t)j;
         Decodeur d{r.p + m.debut, r.p + m.fin};
         Arene b;
         b.a = m.a;
@@ -1181,19 +1197,9 @@ void decode_part(void* v, int k)
             }
             return;
         }
-        r.apres(r.c, r.base + i);
+        r.apres(r.c, r.rang + i);
     }
 }
-
-// The blocks measured one after the other from byte `de` of p[0, dispo) while they start before
-// `avant`, at most `max` of them; `fin` gets the issue of the block that stopped the chain (LU_OK
-// when it reached `avant` or `max`).
-struct Chaine {
-    std::vector<Morceau> m;
-    size_t de = 0;
-    bool trouvee = false;  // a start was found (threads other than the first look for one)
-    Issue fin = LU_OK;
-};
 
 void mesure_chaine(const unsigned char* p, size_t dispo, size_t avant, int32_t max, Chaine& ch)
 {
@@ -1262,48 +1268,63 @@ void mesure_part(void* v, int k)
     if (ch.trouvee) mesure_chaine(m.p, m.dispo, avant, m.max, ch);
 }
 
-// The blocks of p[0, dispo) measured one after the other, at most max of them, into `m`: the
-// bytes cut in shares, each share measured on a thread of its own from where blocks seem to start
-// in it, then the shares joined, any whose start the share before does not end at measured again
-// here. Gives the issue of the block after the last one (LU_OK when max were measured).
-Issue mesure_blocs(const unsigned char* p, size_t dispo, int32_t max, std::vector<Morceau>& m)
+// The blocks of p[0, dispo) measured one after the other, at most max of them, into the chains
+// ch[0 .. *nch): the bytes cut in shares, each share measured on a thread of its own from where
+// blocks seem to start in it, then the shares joined, any whose start the share before does not
+// end at measured again here. Gives the issue of the block after the last one (LU_OK when max
+// were measured).
+Issue mesure_blocs(const unsigned char* p, size_t dispo, int32_t max, std::vector<Chaine>& ch, int* nch)
 {
-    m.clear();
+    *nch = 0;
     // About 64 KB a share at least.
     const int parts = std::max(1, nb_parts_bdd((int64_t)(dispo / 4)));
-    std::vector<Chaine> ch;
     try {
-        ch.resize((size_t)parts);
+        if (ch.size() < (size_t)parts) ch.resize((size_t)parts);
     } catch (...) {
         return LU_PLEIN;
     }
     Mesure me{p, dispo, max, parts, ch.data()};
     fait_parts_fils_bdd(parts, mesure_part, &me);
-    size_t total = 0;
-    for (const Chaine& c : ch) total += c.m.size();
-    try {
-        m.reserve(std::min<size_t>(total, (size_t)max));
-    } catch (...) {
-        return LU_PLEIN;
-    }
-    size_t o = 0;
-    for (int k = 0; k < parts && (int32_t)m.size() < max; ++k) {
+    size_t o = 0, pris = 0;
+    for (int k = 0; k < parts; ++k) {
         Chaine& c = ch[(size_t)k];
         if (!c.trouvee || c.de != o) {
             c.de = o;
             mesure_chaine(p, dispo, (size_t)debut_part_bdd((int64_t)dispo, k + 1, parts), max, c);
         }
-        const size_t pris = std::min(c.m.size(), (size_t)max - m.size());
-        try {
-            m.insert(m.end(), c.m.begin(), c.m.begin() + (std::ptrdiff_t)pris);
-        } catch (...) {
-            return LU_PLEIN;
+        *nch = k + 1;
+        if (c.m.size() >= (size_t)max - pris) {
+            c.m.resize((size_t)max - pris);
+            return LU_OK;
         }
-        if (pris < c.m.size()) return LU_OK;
+        pris += c.m.size();
         if (c.fin != LU_OK) return c.fin;
-        o = m.empty() ? 0 : m.back().fin;
+        if (!c.m.empty()) o = c.m.back().fin;
     }
-    return (int32_t)m.size() >= max ? LU_OK : LU_COURT;
+    return LU_COURT;
+}
+
+// The pages of the rooms of a run made present here before the run is decoded: the first writes
+// of many threads into fresh pages at once can hold some of them for milliseconds.
+void rend_presentes(const std::vector<Chaine>& ch, int nch)
+{
+#ifdef MADV_POPULATE_WRITE
+    uintptr_t lo = UINTPTR_MAX, hi = 0;
+    for (int k = 0; k < nch; ++k)
+        for (const Morceau& b : ch[(size_t)k].m)
+            if (b.taille) {
+                lo = std::min(lo, reinterpret_cast<uintptr_t>(b.a));
+                hi = std::max(hi, reinterpret_cast<uintptr_t>(b.a) + (uintptr_t)b.taille);
+            }
+    const uintptr_t page = (uintptr_t)::sysconf(_SC_PAGESIZE);
+    lo &= ~(page - 1);
+    // Rooms are carved from the allocator's increments: past a gap between two, which is not
+    // mapped, the pages are left to the decoding.
+    if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#else
+    (void)ch;
+    (void)nch;
+#endif
 }
 
 // A new room for the section, the former one's rest given back; false when none can be had.
@@ -1346,36 +1367,55 @@ int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t*
     *suite = false;
     if constexpr (!HOTE_LE) return 0;
     int32_t faits = 0;
-    std::vector<Morceau> m;
+    std::vector<Chaine> ch;
+    std::vector<int32_t> base;
     while (faits < n) {
         if (reserve_lecture.lecteurs <= 0 || decoupable_allocC() < TAILLE_RESERVE) break;
         size_t dispo = 0;
         const unsigned char* p = bin_lecture_large(fenetre_paralleles, &dispo);
         if (!p) break;
-        // The blocks wholly in the buffer, up to the first that is not or looks unusual.
-        Issue r = mesure_blocs(p, dispo, n - faits, m);
-        for (size_t i = 0; i < m.size(); ++i) {
-            if (m[i].taille > TAILLE_RESERVE || !(m[i].a = room_de(m[i].taille))) {
-                if (m[i].taille > TAILLE_RESERVE) r = LU_OK;
-                else r = LU_PLEIN;
-                m.resize(i);
-                break;
-            }
+        // The blocks wholly in the buffer, up to the first that is not or looks unusual, each
+        // given its room.
+        int nch = 0;
+        Issue r = mesure_blocs(p, dispo, n - faits, ch, &nch);
+        try {
+            base.assign((size_t)nch + 1, 0);
+        } catch (...) {
+            break;
         }
-        const int32_t nb = (int32_t)m.size();
-        Run run{p, glo + faits, champs + faits, m.data(), nb, faits, 1, apres, c, {nb}};
-        // A block is worth many items of a table walk.
-        run.parts = nb_parts_bdd((int64_t)nb * 16);
-        fait_parts_fils_bdd(run.parts, decode_part, &run);
+        for (int k = 0; k < nch; ++k) {
+            std::vector<Morceau>& m = ch[(size_t)k].m;
+            for (size_t i = 0; i < m.size(); ++i) {
+                if (m[i].taille > TAILLE_RESERVE || !(m[i].a = room_de(m[i].taille))) {
+                    r = m[i].taille > TAILLE_RESERVE ? LU_OK : LU_PLEIN;
+                    m.resize(i);
+                    nch = k + 1;
+                    break;
+                }
+            }
+            base[(size_t)k + 1] = base[(size_t)k] + (int32_t)m.size();
+        }
+        const int32_t nb = base[(size_t)nch];
+        rend_presentes(ch, nch);
+        Run run{p, glo + faits, champs + faits, ch.data(), base.data(), nb, faits, apres, c, {nb}};
+        fait_parts_fils_bdd(nch, decode_part, &run);
         const int32_t bons = run.rate.load();
         // From a block that did not decode as measured on, the blocks are given back and read as
         // before.
-        for (int32_t i = nb; i-- > bons;) {
-            if (run.glo[i].nbt > 0) libere_bloc_lu(&run.glo[i]);
-            else if (m[(size_t)i].taille) freeC(m[(size_t)i].a, (unsigned int)m[(size_t)i].taille);
-            run.glo[i] = GLOBALE{0, nullptr, nullptr, nullptr};
+        size_t lus = 0;
+        for (int k = 0; k < nch; ++k) {
+            std::vector<Morceau>& m = ch[(size_t)k].m;
+            for (size_t j = 0; j < m.size(); ++j) {
+                const int32_t i = base[(size_t)k] + (int32_t)j;
+                if (i < bons) {
+                    lus = m[j].fin;
+                    continue;
+                }
+                if (run.glo[i].nbt > 0) libere_bloc_lu(&run.glo[i]);
+                else if (m[j].taille) freeC(m[j].a, (unsigned int)m[j].taille);
+                run.glo[i] = GLOBALE{0, nullptr, nullptr, nullptr};
+            }
         }
-        const size_t lus = bons > 0 ? m[(size_t)bons - 1].fin : 0;
         bin_avance_lecture(lus);
         *octets += (int32_t)lus;
         faits += bons;
