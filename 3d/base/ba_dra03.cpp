@@ -1119,9 +1119,6 @@ void pose(Index& x, int ind, const Borne& b)
 
 const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ? x.bornes[size_t(i)] : INCONNU; }
 
-// Elements from which the boxes of a run are taken on several threads.
-constexpr size_t BORNES_EN_PARALLELE = 16384;
-
 // The boxes waiting for the end of a run of refreshes put in the quadtree: the whole of it made
 // again when they are most of its boxes, else each added to it.
 void vide_attente(Index& x)
@@ -1132,28 +1129,13 @@ void vide_attente(Index& x)
     for (const auto& [plan, nb] : x.plans)
         encadres += size_t(nb);
     if (2 * x.attente.size() >= encadres) {
-        // The boxed elements in order, gathered by shares of the table on several threads.
-        const size_t n = x.bornes.size();
-        const unsigned fils = n >= BORNES_EN_PARALLELE ? fils_pour(n / 4096) : 1;
-        std::vector<size_t> debut(fils + 1, 0);
-        auto de = [&](unsigned t) { return n * t / fils; };
-        en_parallele(fils, [&](unsigned t) {
-            size_t c = 0;
-            for (size_t i = de(t); i < de(t + 1); i++)
-                c += x.bornes[i].sorte == ENCADRE;
-            debut[t + 1] = c;
-        });
-        for (unsigned t = 0; t < fils; t++)
-            debut[t + 1] += debut[t];
-        std::vector<Entree> v(debut[fils]);
-        en_parallele(fils, [&](unsigned t) {
-            size_t o = debut[t];
-            for (size_t i = de(t); i < de(t + 1); i++) {
-                const Borne& b = x.bornes[i];
-                if (b.sorte == ENCADRE)
-                    v[o++] = {{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge};
-            }
-        });
+        std::vector<Entree> v;
+        v.reserve(encadres);
+        for (size_t i = 0; i < x.bornes.size(); i++) {
+            const Borne& b = x.bornes[i];
+            if (b.sorte == ENCADRE)
+                v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
+        }
         x.quad.charge(v, x.bornes.size());
     } else {
         for (int i : x.attente) {
@@ -1187,6 +1169,9 @@ Borne notee(Index& x, int ind, Borne b)
 }
 
 Borne notee(Index& x, int ind) { return notee(x, ind, borne_de(ind)); }
+
+// Elements from which the boxes of a run are taken on several threads.
+constexpr size_t BORNES_EN_PARALLELE = 16384;
 
 // The boxes of a run whose elements are noted once each, in increasing order, all but its first
 // ones never boxed (a piece just read), put in the index as pose puts them one after the other:
