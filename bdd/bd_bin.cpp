@@ -119,6 +119,9 @@ struct FIC_BIN {
     unsigned char* tampon = propre;
     std::unique_ptr<unsigned char[]> large;  // the buffer of a reading that asked for more room
     size_t capacite = BIN_TAILLE_TAMPON;     // the size of the buffer read into
+    std::unique_ptr<unsigned char[]> suite;  // the bytes after those read ahead (bin_suite_prepare)
+    size_t capacite_suite = 0;
+    size_t garde_suite = 0;                  // the bytes read ahead before them
     unsigned char propre[BIN_TAILLE_TAMPON];
 };
 
@@ -518,6 +521,58 @@ const unsigned char* bin_lecture_large(size_t voulu, size_t* dispo)
     }
     *dispo = f->lu_fin;
     return f->tampon;
+}
+
+int bin_suite_prepare(size_t garde, size_t voulu, BIN_SUITE* s)
+{
+    FIC_BIN* f = fic_bin;
+    *s = BIN_SUITE{};
+    if (!f || f->fd < 0 || f->a_ecrire != 0 || f->ecrivain || f->tampon != f->large.get() ||
+        garde > f->lu_fin - f->lu_deb || voulu > f->capacite)
+        return -1;
+    if (f->capacite_suite < f->capacite) {
+        f->suite.reset(new (std::nothrow) unsigned char[f->capacite]);
+        f->capacite_suite = f->suite ? f->capacite : 0;
+        if (!f->suite) return -1;
+    }
+    const size_t reste = f->lu_fin - f->lu_deb - garde;
+    if (reste >= voulu) return -1;
+    std::memcpy(f->suite.get(), f->tampon + f->lu_deb + garde, reste);
+    f->garde_suite = garde;
+    s->fd = f->fd;
+    s->o = f->suite.get() + reste;
+    s->n = voulu - reste;
+    s->position = f->decalage;
+    s->deja = reste;
+    return 0;
+}
+
+void bin_suite_lit(BIN_SUITE* s)
+{
+    s->lus = 0;
+    while (s->lus < s->n) {
+        const ssize_t k = ::pread(s->fd, s->o + s->lus, s->n - s->lus, (off_t)(s->position + (int64_t)s->lus));
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) s->erreur = true;
+        if (k <= 0) break;
+        s->lus += (size_t)k;
+    }
+}
+
+void bin_suite_installe(const BIN_SUITE* s)
+{
+    FIC_BIN* f = fic_bin;
+    if (!f || s->fd != f->fd || !f->suite) return;
+    f->pos += (int64_t)f->garde_suite;
+    // A failed read leaves the bytes after it to the next read, which meets the failure itself.
+    const size_t lus = s->erreur ? 0 : s->lus;
+    f->large.swap(f->suite);
+    std::swap(f->capacite, f->capacite_suite);
+    f->tampon = f->large.get();
+    f->lu_deb = 0;
+    f->lu_fin = s->deja + lus;
+    f->decalage += (int64_t)lus;
+    ::lseek(f->fd, (off_t)f->decalage, SEEK_SET);
 }
 
 void bin_avance_lecture(size_t n)

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -1176,15 +1177,60 @@ struct Run {
     void (*apres)(void*, int32_t);
     void* c;
     std::atomic<int32_t> rate;  // the first block that did not decode as measured, nb if none
+    BIN_SUITE* suite;           // the bytes after the run, read as share 1 when set
+    // The rooms' pages [lo, hi) are made present as share 0, in order: those below `present` are.
+    uintptr_t lo, hi;
+    std::atomic<uintptr_t> present;
 };
+
+// Share 0 of a run: the first writes of many threads into fresh pages at once can hold some of
+// them for milliseconds, so one thread makes the rooms' pages present ahead of the others.
+void rend_presentes(Run& r)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t PAS = (uintptr_t)2 << 20;
+    for (uintptr_t a = r.lo; a < r.hi;) {
+        const uintptr_t z = std::min(r.hi, (a & ~(PAS - 1)) + PAS);
+        // Rooms lie in the allocator's increments: a gap between two is not mapped, and the
+        // pages there are left to the decoding.
+        ::madvise(reinterpret_cast<void*>(a), z - a, MADV_POPULATE_WRITE);
+        a = z;
+        r.present.store(a, std::memory_order_release);
+    }
+#endif
+    r.present.store(UINTPTR_MAX, std::memory_order_release);
+}
+
+void attend_presentes(const Run& r, uintptr_t fin)
+{
+    for (int k = 0; r.present.load(std::memory_order_acquire) < fin; ++k) {
+        if (k < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
 
 void decode_part(void* v, int k)
 {
     Run& r = *static_cast<Run*>(v);
+    if (k == 0) {
+        rend_presentes(r);
+        return;
+    }
+    --k;
+    if (r.suite && k-- == 0) {
+        bin_suite_lit(r.suite);
+        return;
+    }
     const std::vector<Morceau>& ch = r.ch[k].m;
     for (size_t j = 0; j < ch.size(); ++j) {
         const Morceau& m = ch[j];
         const int32_t i = r.base[k] + (int32_t)j;
+        if (m.taille) attend_presentes(r, reinterpret_cast<uintptr_t>(m.a) + (uintptr_t)m.taille);
         Decodeur d{r.p + m.debut, r.p + m.fin};
         Arene b;
         b.a = m.a;
@@ -1304,29 +1350,6 @@ Issue mesure_blocs(const unsigned char* p, size_t dispo, int32_t max, std::vecto
     return LU_COURT;
 }
 
-// The pages of the rooms of a run made present here before the run is decoded: the first writes
-// of many threads into fresh pages at once can hold some of them for milliseconds.
-void rend_presentes(const std::vector<Chaine>& ch, int nch)
-{
-#ifdef MADV_POPULATE_WRITE
-    uintptr_t lo = UINTPTR_MAX, hi = 0;
-    for (int k = 0; k < nch; ++k)
-        for (const Morceau& b : ch[(size_t)k].m)
-            if (b.taille) {
-                lo = std::min(lo, reinterpret_cast<uintptr_t>(b.a));
-                hi = std::max(hi, reinterpret_cast<uintptr_t>(b.a) + (uintptr_t)b.taille);
-            }
-    const uintptr_t page = (uintptr_t)::sysconf(_SC_PAGESIZE);
-    lo &= ~(page - 1);
-    // Rooms are carved from the allocator's increments: past a gap between two, which is not
-    // mapped, the pages are left to the decoding.
-    if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
-#else
-    (void)ch;
-    (void)nch;
-#endif
-}
-
 // A new room for the section, the former one's rest given back; false when none can be had.
 bool nouvelle_reserve()
 {
@@ -1396,9 +1419,28 @@ int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t*
             base[(size_t)k + 1] = base[(size_t)k] + (int32_t)m.size();
         }
         const int32_t nb = base[(size_t)nch];
-        rend_presentes(ch, nch);
-        Run run{p, glo + faits, champs + faits, ch.data(), base.data(), nb, faits, apres, c, {nb}};
-        fait_parts_fils_bdd(nch, decode_part, &run);
+        // While the run is decoded, the bytes after it are read when the reading goes on past it.
+        size_t fin_run = 0;
+        for (int k = 0; k < nch; ++k)
+            if (!ch[(size_t)k].m.empty()) fin_run = ch[(size_t)k].m.back().fin;
+        BIN_SUITE apres_run;
+        const bool lire = r == LU_COURT && dispo >= fenetre_paralleles && nb > 0 && faits + nb < n &&
+                          bin_suite_prepare(fin_run, fenetre_paralleles, &apres_run) == 0;
+        Run run{p, glo + faits, champs + faits, ch.data(), base.data(), nb, faits, apres, c, {nb}, lire ? &apres_run : nullptr,
+                0, 0, {0}};
+        // The rooms' pages, unless they lie far apart.
+        uint64_t pris = 0;
+        run.lo = UINTPTR_MAX;
+        for (int k = 0; k < nch; ++k)
+            for (const Morceau& b : ch[(size_t)k].m)
+                if (b.taille) {
+                    run.lo = std::min(run.lo, reinterpret_cast<uintptr_t>(b.a));
+                    run.hi = std::max(run.hi, reinterpret_cast<uintptr_t>(b.a) + (uintptr_t)b.taille);
+                    pris += b.taille;
+                }
+        run.lo &= ~((uintptr_t)::sysconf(_SC_PAGESIZE) - 1);
+        if (run.hi <= run.lo || run.hi - run.lo > 2 * pris + ((uint64_t)4 << 20)) run.lo = run.hi = 0;
+        fait_parts_fils_bdd(1 + (lire ? 1 : 0) + nch, decode_part, &run);
         const int32_t bons = run.rate.load();
         // From a block that did not decode as measured on, the blocks are given back and read as
         // before.
@@ -1416,7 +1458,8 @@ int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t*
                 run.glo[i] = GLOBALE{0, nullptr, nullptr, nullptr};
             }
         }
-        bin_avance_lecture(lus);
+        if (lire && bons == nb) bin_suite_installe(&apres_run);
+        else bin_avance_lecture(lus);
         *octets += (int32_t)lus;
         faits += bons;
         if (bons < nb || faits >= n) break;

@@ -168,6 +168,21 @@ BDD_INTERNE void bin_avance_lecture(size_t n);
 // rest of the reading if need be: fewer than `voulu` bytes given means the file ends there. Null,
 // the bytes read ahead unchanged, when no such buffer can be had.
 BDD_INTERNE const unsigned char* bin_lecture_large(size_t voulu, size_t* dispo);
+// The bytes that follow the first `garde` bytes read ahead, read into a second buffer while
+// those are still worked on: bin_suite_prepare puts the rest of the bytes read ahead at its start
+// and tells what to read after them (-1 when the reading has no large buffer, or they fill it);
+// bin_suite_lit reads it, on any thread, touching nothing else; bin_suite_installe then consumes
+// the `garde` bytes and makes that buffer the one read ahead.
+struct BIN_SUITE {
+    int fd = -1;
+    unsigned char* o = nullptr;
+    size_t n = 0, deja = 0, lus = 0;
+    int64_t position = 0;
+    bool erreur = false;
+};
+BDD_INTERNE int bin_suite_prepare(size_t garde, size_t voulu, BIN_SUITE* s);
+BDD_INTERNE void bin_suite_lit(BIN_SUITE* s);
+BDD_INTERNE void bin_suite_installe(const BIN_SUITE* s);
 // Moves to `offset` bytes from the start; 0 or -110.
 int bin_posit_fic(int32_t offset);
 
