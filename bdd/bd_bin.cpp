@@ -472,6 +472,18 @@ const unsigned char* bin_lu_avance(size_t* dispo)
     return f->tampon + f->lu_deb;
 }
 
+// Reads after the bytes read ahead until the buffer holds `jusqu_a` bytes or the file ends.
+static void remplit(FIC_BIN* f, size_t jusqu_a)
+{
+    while (f->lu_fin < jusqu_a) {
+        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, jusqu_a - f->lu_fin);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        f->lu_fin += (size_t)k;
+        f->decalage += k;
+    }
+}
+
 const unsigned char* bin_complete_lecture(size_t* dispo)
 {
     FIC_BIN* f = fic_bin;
@@ -482,13 +494,7 @@ const unsigned char* bin_complete_lecture(size_t* dispo)
     if (reste > 0 && f->lu_deb > 0) std::memmove(f->tampon, f->tampon + f->lu_deb, reste);
     f->lu_deb = 0;
     f->lu_fin = reste;
-    while (f->lu_fin < BIN_TAILLE_TAMPON) {
-        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, BIN_TAILLE_TAMPON - f->lu_fin);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        f->lu_fin += (size_t)k;
-        f->decalage += k;
-    }
+    remplit(f, BIN_TAILLE_TAMPON);
     *dispo = f->lu_fin;
     return f->tampon;
 }
@@ -512,13 +518,7 @@ const unsigned char* bin_lecture_large(size_t voulu, size_t* dispo)
     }
     f->lu_deb = 0;
     f->lu_fin = reste;
-    while (f->lu_fin < voulu) {
-        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, voulu - f->lu_fin);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        f->lu_fin += (size_t)k;
-        f->decalage += k;
-    }
+    remplit(f, BIN_TAILLE_TAMPON);
     *dispo = f->lu_fin;
     return f->tampon;
 }
