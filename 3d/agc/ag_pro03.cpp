@@ -12,6 +12,7 @@
 #include "ba_boi.h"
 #include "ba_pro.h"
 #include "ba_sta.h"
+#include "ba_trc.h"
 #include "gr_ent.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
@@ -657,6 +658,7 @@ struct Dialogue {
             }
             if (etape == FINI) break;
         }
+        if (premier_lu || genre == LASSO) note_profil_trace();
         if (abandon) return 0;
         efface_retour();
         if (reponse != 0) return reponse;

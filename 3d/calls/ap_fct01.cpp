@@ -9,6 +9,7 @@
 #include "ap_tab.h"
 #include "ba_str.h"
 #include "ba_svc.h"
+#include "ba_trc.h"
 #include "zvacis.h"
 #include "zvgda.h"
 #include "zvlwk.h"
@@ -428,7 +429,10 @@ int exec_fonction(int nofo, int elt)
 {
     affiche_message_fonction_active(nofo);
     stop_affichage_noplan();
-    return passe(route(nofo), nofo, elt);
+    const int r = passe(route(nofo), nofo, elt);
+    // A profile the command picked was drawn lit over the drawing, with its marks.
+    redessine_si_profil_trace();
+    return r;
 }
 
 Commande commande_fonction(int nofo)

@@ -83,13 +83,26 @@ public:
         return {frappe("!224"), frappe("-90,-72"), frappe("50,0"), frappe("25"), touche(XK_Escape)};
     }
     std::vector<Geste> lasso() { return {clic_en(-95, -76), clic_en(-35, -43)}; }
-    // The elevation of that rectangle asking its vector, the profile taken by the lasso.
-    std::vector<Geste> elevation_lasso()
+    // The rectangle, the command typed, what is set on its panel, and the lasso about the
+    // rectangle. For a command the user leaves, the drawing before it is kept first, as a redraw
+    // draws it.
+    std::vector<Geste> lasso_pour(const char* code, bool laisse = false, std::vector<Geste> panneau = {})
     {
         std::vector<Geste> g = rectangle();
-        g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); })});
+        if (laisse)
+            g.insert(g.end(), {frappe("!30"), regarde([this](Display* d, int, int) {
+                                   usleep(1500000);
+                                   avant_ = pixels(d, dessin(d));
+                               })});
+        g.push_back(frappe(code));
+        g.insert(g.end(), panneau.begin(), panneau.end());
         for (const Geste& e : lasso()) g.push_back(e);
         return g;
+    }
+    // The elevation of that rectangle asking its vector, the profile taken by the lasso.
+    std::vector<Geste> elevation_lasso(bool laisse = false)
+    {
+        return lasso_pour("!30100", laisse, {regarde([](Display* d, int, int) { coche_vecteur(d); })});
     }
     // The selection for a manipulation: the segment marked, the middle button ends it.
     std::vector<Geste> choisit() { return {clic_en(-50, -40), clic_en(-50, -40, 2)}; }
@@ -98,6 +111,7 @@ public:
     static Place dessin(Display* d) { return place(d, fenetre(d, DefaultRootWindow(d), "Window #1")); }
 
     double s_ = 0, x0_ = 0, y0_ = 0;
+    std::vector<unsigned long> avant_;  // the drawing before a command left
 };
 
 // Each command's panel opens beside the drawing, not over its middle, and the keyboard stays
@@ -273,16 +287,46 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         // The same rectangle turned about the typed axis (0, 1, 0) by the panel's angle.
         {"revolution_lasso",
          [](Screen& t) {
-             std::vector<Geste> g = t.rectangle();
-             g.push_back(frappe("!30101"));
-             for (const Geste& e : t.lasso()) g.push_back(e);
+             std::vector<Geste> g = t.lasso_pour("!30101");
              g.push_back(frappe("0,1,0"));
              return g;
          }},
+        // The rectangle's parallel profile at the panel's offset, the profile taken by the lasso.
+        {"parallel_profile_lasso", [](Screen& t) { return t.lasso_pour("!291"); }},
+        // The rectangle's length or area, the dimension placed below it.
+        {"profile_length_lasso",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!430");
+             g.push_back(t.clic_en(-65, -85));
+             return g;
+         }},
+        // The same, left with Escape when it asks the place of the dimension.
+        {"profile_length_left", [](Screen& t) { return t.lasso_pour("!430"); }},
+        // A tabulated cylinder of the rectangle: the profiles done, the offsets (0, 0, 20) and
+        // (0, 0, 5) typed.
+        {"tabulated_cylinder_lasso",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!20220");
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             g.insert(g.end(), {frappe("0,0,20"), frappe("0,0,5")});
+             return g;
+         }},
+        // The same, left with Escape when it asks the first offset.
+        {"tabulated_cylinder_left",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!20220", true);
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             return g;
+         }},
+        // Blocks of the panel's settings along the rectangle's sides.
+        {"blocks_lasso", [](Screen& t) { return t.lasso_pour("!719"); }},
+        // Hatchings of the rectangle made of polygons.
+        {"polygon_hatching_lasso", [](Screen& t) { return t.lasso_pour("!30518"); }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         s_ = 0;
+        avant_.clear();
         std::vector<unsigned long> commande, redessin;
         Place zone;
         std::vector<Geste> g = segment();
@@ -298,6 +342,7 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         g.push_back(regarde([&](Display* d, int, int) {
             usleep(1500000);
             redessin = pixels(d, zone);
+            photo(x_->name(), (std::string("redessin_") + c.nom).c_str());
         }));
         g.insert(g.end(), {FIN, touche(XK_n)});
         const Execution r = run("-m", "", g);
@@ -308,6 +353,13 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         size_t differents = 0;
         for (size_t i = 0; i < commande.size(); ++i) differents += commande[i] != redessin[i];
         EXPECT_EQ(differents, 0u) << "pixels the command left unlike the redraw";
+        // A command left gives the piece back as it was: nothing of it stays lit.
+        if (!avant_.empty()) {
+            ASSERT_EQ(avant_.size(), redessin.size());
+            differents = 0;
+            for (size_t i = 0; i < avant_.size(); ++i) differents += avant_[i] != redessin[i];
+            EXPECT_EQ(differents, 0u) << "pixels the command left drawn otherwise than before it";
+        }
     }
 }
 
