@@ -47,6 +47,24 @@ bool focus_dans(Display* d, Window w)
     return false;
 }
 
+// The windows stacked above the frame of the graphic window: the panels left over the drawing.
+std::vector<Place> par_dessus(Display* d)
+{
+    std::vector<Place> v;
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) return v;
+    bool dessus = false;
+    for (unsigned i = 0; i < nb; ++i) {
+        XWindowAttributes a;
+        if (dessus && XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable)
+            v.push_back(place(d, enfants[i]));
+        dessus = dessus || fenetre(d, enfants[i], "Window #1");
+    }
+    if (enfants) XFree(enfants);
+    return v;
+}
+
 void photo(const std::string& ecran, const char* nom)
 {
     if (const char* dir = getenv("ZV_SHOT_DIR")) {
@@ -271,7 +289,7 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         // vector: back to the profile, then out.
         {"elevation_left",
          [](Screen& t) {
-             std::vector<Geste> g = t.elevation_lasso();
+             std::vector<Geste> g = t.elevation_lasso(true);
              g.push_back(touche(XK_Escape));
              return g;
          }},
@@ -301,7 +319,7 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
              return g;
          }},
         // The same, left with Escape when it asks the place of the dimension.
-        {"profile_length_left", [](Screen& t) { return t.lasso_pour("!430"); }},
+        {"profile_length_left", [](Screen& t) { return t.lasso_pour("!430", true); }},
         // A tabulated cylinder of the rectangle: the profiles done, the offsets (0, 0, 20) and
         // (0, 0, 5) typed.
         {"tabulated_cylinder_lasso",
@@ -329,6 +347,7 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         avant_.clear();
         std::vector<unsigned long> commande, redessin;
         Place zone;
+        std::vector<Place> panneaux;
         std::vector<Geste> g = segment();
         for (const Geste& e : c.commande(*this)) g.push_back(e);
         g.push_back(touche(XK_Escape));
@@ -342,6 +361,7 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         g.push_back(regarde([&](Display* d, int, int) {
             usleep(1500000);
             redessin = pixels(d, zone);
+            panneaux = par_dessus(d);
             photo(x_->name(), (std::string("redessin_") + c.nom).c_str());
         }));
         g.insert(g.end(), {FIN, touche(XK_n)});
@@ -356,8 +376,13 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         // A command left gives the piece back as it was: nothing of it stays lit.
         if (!avant_.empty()) {
             ASSERT_EQ(avant_.size(), redessin.size());
+            // Its panel stays open over the drawing.
             differents = 0;
-            for (size_t i = 0; i < avant_.size(); ++i) differents += avant_[i] != redessin[i];
+            for (size_t i = 0; i < avant_.size(); ++i) {
+                const Place p{0, zone.x + int(i % size_t(zone.l)), zone.y + int(i / size_t(zone.l)), 1, 1};
+                differents += avant_[i] != redessin[i] &&
+                              std::none_of(panneaux.begin(), panneaux.end(), [&](const Place& q) { return q.coupe(p); });
+            }
             EXPECT_EQ(differents, 0u) << "pixels the command left drawn otherwise than before it";
         }
     }
