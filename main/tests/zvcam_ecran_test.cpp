@@ -108,14 +108,19 @@ public:
     {
         std::vector<Geste> g = rectangle();
         if (laisse)
-            g.insert(g.end(), {frappe("!30"), regarde([this](Display* d, int, int) {
-                                   usleep(1500000);
-                                   avant_ = pixels(d, dessin(d));
-                               })});
+            for (const Geste& e : garde_avant()) g.push_back(e);
         g.push_back(frappe(code));
         g.insert(g.end(), panneau.begin(), panneau.end());
         for (const Geste& e : lasso()) g.push_back(e);
         return g;
+    }
+    // The drawing as a redraw draws it, kept as the one before a command.
+    std::vector<Geste> garde_avant()
+    {
+        return {frappe("!30"), regarde([this](Display* d, int, int) {
+                    usleep(1500000);
+                    avant_ = pixels(d, dessin(d));
+                })};
     }
     // The elevation of that rectangle asking its vector, the profile taken by the lasso.
     std::vector<Geste> elevation_lasso(bool laisse = false)
@@ -291,6 +296,18 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
          [](Screen& t) {
              std::vector<Geste> g = t.elevation_lasso(true);
              g.push_back(touche(XK_Escape));
+             return g;
+         }},
+        // A profile of the rectangle made by the profile command (a lasso, then Escape), which a
+        // redraw draws lit; the elevation takes it by its bottom side and is left when it asks the
+        // vector: the profile, lit before the command, stays lit.
+        {"elevation_of_a_profile_kept_left",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!95");
+             g.push_back(touche(XK_Escape));
+             for (const Geste& e : t.garde_avant()) g.push_back(e);
+             g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }),
+                                t.clic_en(-80, -72), touche(XK_Escape)});
              return g;
          }},
         // An ellipse of the panel's axes (50 and 20, the first at 30 degrees) about (-65, -58),
