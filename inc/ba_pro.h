@@ -29,3 +29,8 @@ int recherche_plus_proche_seg_arc(int trace, int npl, int fen, double* pmin,
 int annule_efface_profil(int trace, int f, int ind);
 // Draws the profile through debut with its analysis.
 int trace_profil(int fen, int debut, int fin);
+// The profiles the input made for the command under way, by their first element: the dispatcher
+// takes them out again when the command is left (laisse set), those already lit before it and
+// those the command released staying as they are; the list is emptied. 0.
+int note_profil_neuf(int debut);
+int rend_profils_neufs(int laisse);

@@ -76,6 +76,11 @@ int pllabel(int window, double x, double y, double dx, double dy, char* text, in
 int plelement(int type, int window, int plane, double* data, char* text);
 int redessine_c(int window, int mode);
 int redessine_toutes_fenetres(void);
+// What the profile input drew lit (the chain, its end marks and direction arrow) lies over the
+// drawing until the windows are drawn again: the input notes it, the dispatcher redraws once the
+// command is over, unless the command drew all the windows itself after it; 1 when drawn.
+int note_profil_trace(void);
+int redessine_si_profil_trace(void);
 int plall_c(int window, int mode);
 // The same contents drawn in passes of one colour each, for a plot; 0.
 int plall_color_c(int window, int mode);

@@ -12,6 +12,7 @@
 #include "ba_boi.h"
 #include "ba_pro.h"
 #include "ba_sta.h"
+#include "ba_trc.h"
 #include "gr_ent.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
@@ -657,6 +658,7 @@ struct Dialogue {
             }
             if (etape == FINI) break;
         }
+        if (premier_lu || genre == LASSO) note_profil_trace();
         if (abandon) return 0;
         efface_retour();
         if (reponse != 0) return reponse;
@@ -666,12 +668,14 @@ struct Dialogue {
         if (s->nbprof > 0) {
             if (s->iprof == MAXELT_gen) s->iprof = s->lprof[0].debut;
             s->typdef = type_resultat();
+            const bool existant = genre == EXISTANT || (genre == SPECIAL && type_special < 0);
             for (int i = 0; i < s->nbprof; ++i) {
                 bufi[0] = s->fen;
                 if (bstate[BS_VISUANALYSE])
                     agc_trace_analyse_profil(s->lprof[i].debut);
                 else
                     agt_trace_profil(s->lprof[i].debut);
+                if (!existant) note_profil_neuf(s->lprof[i].debut);
             }
         }
         if (erreur) agc_desalloue_saisie_profil(s);

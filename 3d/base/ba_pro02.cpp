@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 #include "agc_bdd.h"
 #include "agc_dia.h"
@@ -271,4 +272,25 @@ int trace_profil(int fen, int debut, int)
 {
     bufi[0] = fen;
     return agc_trace_analyse_profil(debut);
+}
+
+namespace {
+
+std::vector<int> profils_neufs;
+
+}  // namespace
+
+int note_profil_neuf(int debut)
+{
+    profils_neufs.push_back(debut);
+    return 0;
+}
+
+int rend_profils_neufs(int laisse)
+{
+    if (laisse)
+        for (int d : profils_neufs)
+            if (d >= 0 && !fin_elt(d) && l_prof(d)) annule_profil(d);
+    profils_neufs.clear();
+    return 0;
 }

@@ -93,11 +93,30 @@ int redessine_c(int window, int mode)
     return 0;
 }
 
+namespace {
+
+// The profile input drew a profile lit, with its marks, since the windows were last drawn.
+bool profil_trace = false;
+
+}  // namespace
+
 int redessine_toutes_fenetres(void)
 {
+    profil_trace = false;
     for (int p = istate[IS_NB_FENETRES]; p >= 1; p--)
         redessine_c(ordfen[p], 1);
     return 1;
+}
+
+int note_profil_trace(void)
+{
+    profil_trace = true;
+    return 0;
+}
+
+int redessine_si_profil_trace(void)
+{
+    return profil_trace ? redessine_toutes_fenetres() : 0;
 }
 
 int plall_c(int window, int mode)

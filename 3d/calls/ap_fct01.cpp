@@ -8,7 +8,9 @@
 #include "ap_app.h"
 #include "ap_tab.h"
 #include "ba_str.h"
+#include "ba_pro.h"
 #include "ba_svc.h"
+#include "ba_trc.h"
 #include "zvacis.h"
 #include "zvgda.h"
 #include "zvlwk.h"
@@ -422,13 +424,25 @@ int cible(const Cible (&table)[N], int numero, double* p1, double* p2, int nombr
     return 0;
 }
 
+// Commands under way, one run inside another at its prompts.
+int en_cours = 0;
+
 }  // namespace
 
 int exec_fonction(int nofo, int elt)
 {
     affiche_message_fonction_active(nofo);
     stop_affichage_noplan();
-    return passe(route(nofo), nofo, elt);
+    ++en_cours;
+    const int r = passe(route(nofo), nofo, elt);
+    // Once the command is over (not one run inside it, at one of its prompts): a command left
+    // (0) gives back the profiles its input made, and what the input drew lit over the drawing,
+    // with its marks, gives way to the drawing itself.
+    if (--en_cours == 0) {
+        rend_profils_neufs(r == 0);
+        redessine_si_profil_trace();
+    }
+    return r;
 }
 
 Commande commande_fonction(int nofo)

@@ -47,6 +47,24 @@ bool focus_dans(Display* d, Window w)
     return false;
 }
 
+// The windows stacked above the frame of the graphic window: the panels left over the drawing.
+std::vector<Place> par_dessus(Display* d)
+{
+    std::vector<Place> v;
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) return v;
+    bool dessus = false;
+    for (unsigned i = 0; i < nb; ++i) {
+        XWindowAttributes a;
+        if (dessus && XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable)
+            v.push_back(place(d, enfants[i]));
+        dessus = dessus || fenetre(d, enfants[i], "Window #1");
+    }
+    if (enfants) XFree(enfants);
+    return v;
+}
+
 void photo(const std::string& ecran, const char* nom)
 {
     if (const char* dir = getenv("ZV_SHOT_DIR")) {
@@ -83,13 +101,31 @@ public:
         return {frappe("!224"), frappe("-90,-72"), frappe("50,0"), frappe("25"), touche(XK_Escape)};
     }
     std::vector<Geste> lasso() { return {clic_en(-95, -76), clic_en(-35, -43)}; }
-    // The elevation of that rectangle asking its vector, the profile taken by the lasso.
-    std::vector<Geste> elevation_lasso()
+    // The rectangle, the command typed, what is set on its panel, and the lasso about the
+    // rectangle. For a command the user leaves, the drawing before it is kept first, as a redraw
+    // draws it.
+    std::vector<Geste> lasso_pour(const char* code, bool laisse = false, std::vector<Geste> panneau = {})
     {
         std::vector<Geste> g = rectangle();
-        g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); })});
+        if (laisse)
+            for (const Geste& e : garde_avant()) g.push_back(e);
+        g.push_back(frappe(code));
+        g.insert(g.end(), panneau.begin(), panneau.end());
         for (const Geste& e : lasso()) g.push_back(e);
         return g;
+    }
+    // The drawing as a redraw draws it, kept as the one before a command.
+    std::vector<Geste> garde_avant()
+    {
+        return {frappe("!30"), regarde([this](Display* d, int, int) {
+                    usleep(1500000);
+                    avant_ = pixels(d, dessin(d));
+                })};
+    }
+    // The elevation of that rectangle asking its vector, the profile taken by the lasso.
+    std::vector<Geste> elevation_lasso(bool laisse = false)
+    {
+        return lasso_pour("!30100", laisse, {regarde([](Display* d, int, int) { coche_vecteur(d); })});
     }
     // The selection for a manipulation: the segment marked, the middle button ends it.
     std::vector<Geste> choisit() { return {clic_en(-50, -40), clic_en(-50, -40, 2)}; }
@@ -98,6 +134,7 @@ public:
     static Place dessin(Display* d) { return place(d, fenetre(d, DefaultRootWindow(d), "Window #1")); }
 
     double s_ = 0, x0_ = 0, y0_ = 0;
+    std::vector<unsigned long> avant_;  // the drawing before a command left
 };
 
 // Each command's panel opens beside the drawing, not over its middle, and the keyboard stays
@@ -257,8 +294,20 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         // vector: back to the profile, then out.
         {"elevation_left",
          [](Screen& t) {
-             std::vector<Geste> g = t.elevation_lasso();
+             std::vector<Geste> g = t.elevation_lasso(true);
              g.push_back(touche(XK_Escape));
+             return g;
+         }},
+        // A profile of the rectangle made by the profile command (a lasso, then Escape), which a
+        // redraw draws lit; the elevation takes it by its bottom side and is left when it asks the
+        // vector: the profile, lit before the command, stays lit.
+        {"elevation_of_a_profile_kept_left",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!95");
+             g.push_back(touche(XK_Escape));
+             for (const Geste& e : t.garde_avant()) g.push_back(e);
+             g.insert(g.end(), {frappe("!30100"), regarde([](Display* d, int, int) { coche_vecteur(d); }),
+                                t.clic_en(-80, -72), touche(XK_Escape)});
              return g;
          }},
         // An ellipse of the panel's axes (50 and 20, the first at 30 degrees) about (-65, -58),
@@ -273,18 +322,49 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         // The same rectangle turned about the typed axis (0, 1, 0) by the panel's angle.
         {"revolution_lasso",
          [](Screen& t) {
-             std::vector<Geste> g = t.rectangle();
-             g.push_back(frappe("!30101"));
-             for (const Geste& e : t.lasso()) g.push_back(e);
+             std::vector<Geste> g = t.lasso_pour("!30101");
              g.push_back(frappe("0,1,0"));
              return g;
          }},
+        // The rectangle's parallel profile at the panel's offset, the profile taken by the lasso.
+        {"parallel_profile_lasso", [](Screen& t) { return t.lasso_pour("!291"); }},
+        // The rectangle's length or area, the dimension placed below it.
+        {"profile_length_lasso",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!430");
+             g.push_back(t.clic_en(-65, -85));
+             return g;
+         }},
+        // The same, left with Escape when it asks the place of the dimension.
+        {"profile_length_left", [](Screen& t) { return t.lasso_pour("!430", true); }},
+        // A tabulated cylinder of the rectangle: the profiles done, the offsets (0, 0, 20) and
+        // (0, 0, 5) typed.
+        {"tabulated_cylinder_lasso",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!20220");
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             g.insert(g.end(), {frappe("0,0,20"), frappe("0,0,5")});
+             return g;
+         }},
+        // The same, left with Escape when it asks the first offset.
+        {"tabulated_cylinder_left",
+         [](Screen& t) {
+             std::vector<Geste> g = t.lasso_pour("!20220", true);
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             return g;
+         }},
+        // Blocks of the panel's settings along the rectangle's sides.
+        {"blocks_lasso", [](Screen& t) { return t.lasso_pour("!719"); }},
+        // Hatchings of the rectangle made of polygons.
+        {"polygon_hatching_lasso", [](Screen& t) { return t.lasso_pour("!30518"); }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         s_ = 0;
+        avant_.clear();
         std::vector<unsigned long> commande, redessin;
         Place zone;
+        std::vector<Place> panneaux;
         std::vector<Geste> g = segment();
         for (const Geste& e : c.commande(*this)) g.push_back(e);
         g.push_back(touche(XK_Escape));
@@ -298,6 +378,8 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         g.push_back(regarde([&](Display* d, int, int) {
             usleep(1500000);
             redessin = pixels(d, zone);
+            panneaux = par_dessus(d);
+            photo(x_->name(), (std::string("redessin_") + c.nom).c_str());
         }));
         g.insert(g.end(), {FIN, touche(XK_n)});
         const Execution r = run("-m", "", g);
@@ -308,6 +390,18 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         size_t differents = 0;
         for (size_t i = 0; i < commande.size(); ++i) differents += commande[i] != redessin[i];
         EXPECT_EQ(differents, 0u) << "pixels the command left unlike the redraw";
+        // A command left gives the piece back as it was: nothing of it stays lit.
+        if (!avant_.empty()) {
+            ASSERT_EQ(avant_.size(), redessin.size());
+            // Its panel stays open over the drawing.
+            differents = 0;
+            for (size_t i = 0; i < avant_.size(); ++i) {
+                const Place p{0, zone.x + int(i % size_t(zone.l)), zone.y + int(i / size_t(zone.l)), 1, 1};
+                differents += avant_[i] != redessin[i] &&
+                              std::none_of(panneaux.begin(), panneaux.end(), [&](const Place& q) { return q.coupe(p); });
+            }
+            EXPECT_EQ(differents, 0u) << "pixels the command left drawn otherwise than before it";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ba_boi.h"
 #include "ba_ord.h"
 #include "ba_pro.h"
+#include "ba_trc.h"
 #include "bd_loc.h"
 #include "gr_fen.h"
 #include "io_dev.h"
@@ -272,6 +273,60 @@ TEST_F(ProfileCommands, CancelServiceOnClosedAndOpenProfiles)
         for (int n : v) sup_bdd_elt(n);
         sup_bdd_elt(autre);
     }
+}
+
+// The profiles the input made for a command go back when it is left and stay when it ends; a
+// profile lit before it, one the command released itself and one of another chain stay as they
+// are; the list is emptied either way.
+TEST_F(ProfileCommands, ProfilesMadeForACommandLeftGoBack)
+{
+    struct Case {
+        const char* nom;
+        bool laisse, relache;
+        int fois;  // calls, the list emptied after the first
+    } cases[] = {
+        {"left", true, false, 1},
+        {"ended", false, false, 1},
+        {"released by the command", true, true, 1},
+        {"ended, then left", false, false, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nom);
+        std::vector<int> neuf, ouvert;
+        for (int i = 0; i < 3; i++) neuf.push_back(seg(10 * i, 0, 10 * i + 10, 0));
+        for (int i = 0; i < 2; i++) ouvert.push_back(seg(10 * i, 40, 10 * i + 10, 40));
+        const int avant = seg(0, 80, 10, 80);
+        chaine(neuf, true);
+        chaine(ouvert);
+        e_prof(avant, 0, 0);
+        note_profil_neuf(neuf[1]);
+        note_profil_neuf(ouvert[0]);
+        if (k.relache) annule_profil(ouvert[0]);
+        const std::vector<Lien> pris = liens();
+        for (int i = 0; i < k.fois; i++) EXPECT_EQ(rend_profils_neufs(i == 0 ? k.laisse : 1), 0);
+        std::vector<Lien> attendus = pris;
+        if (k.laisse && k.fois == 1)
+            for (const std::vector<int>* v : {&neuf, &ouvert})
+                for (int n : *v) attendus[size_t(n - 12)] = Lien(0, MAXELT_gen, MAXELT_gen, 0);
+        EXPECT_EQ(liens(), attendus);
+        EXPECT_EQ(l_prof(avant), 1);
+        for (int n : neuf) sup_bdd_elt(n);
+        for (int n : ouvert) sup_bdd_elt(n);
+        sup_bdd_elt(avant);
+    }
+}
+
+// What the profile input drew lit is drawn over once: the windows are drawn again after it was
+// noted, not when nothing was, nor once they were drawn since.
+TEST_F(ProfileCommands, ALitProfileIsDrawnOverOnce)
+{
+    EXPECT_EQ(redessine_si_profil_trace(), 0);
+    note_profil_trace();
+    EXPECT_EQ(redessine_si_profil_trace(), 1);
+    EXPECT_EQ(redessine_si_profil_trace(), 0);
+    note_profil_trace();
+    redessine_toutes_fenetres();
+    EXPECT_EQ(redessine_si_profil_trace(), 0);
 }
 
 // The lasso: unbounded lines lose their marks and make nothing, lone kinds make one-element
