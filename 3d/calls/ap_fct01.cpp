@@ -433,7 +433,10 @@ int exec_fonction(int nofo, int elt)
 {
     affiche_message_fonction_active(nofo);
     stop_affichage_noplan();
-    ++en_cours;
+    // Profiles noted by work done outside a command (a re-execution, a macro) are not this
+    // command's to give back.
+    if (en_cours++ == 0)
+        rend_profils_neufs(0);
     const int r = passe(route(nofo), nofo, elt);
     // Once the command is over (not one run inside it, at one of its prompts): a command left
     // (0) gives back the profiles its input made, and what the input drew lit over the drawing,
