@@ -518,7 +518,7 @@ const unsigned char* bin_lecture_large(size_t voulu, size_t* dispo)
     }
     f->lu_deb = 0;
     f->lu_fin = reste;
-    remplit(f, BIN_TAILLE_TAMPON);
+    remplit(f, voulu);
     *dispo = f->lu_fin;
     return f->tampon;
 }
