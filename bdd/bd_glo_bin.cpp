@@ -1094,6 +1094,18 @@ void rend_reserve()
     r.a = r.fin = nullptr;
 }
 
+// A new room for the section, the former one's rest given back; false when none can be had.
+bool nouvelle_reserve()
+{
+    Reserve& res = reserve_lecture;
+    rend_reserve();
+    if (!sans_increment_allocC(TAILLE_RESERVE)) return false;
+    res.a = static_cast<char*>(mallocC(TAILLE_RESERVE));
+    if (!res.a) return false;
+    res.fin = res.a + TAILLE_RESERVE;
+    return true;
+}
+
 }  // namespace
 
 void debut_lecture_section() { ++reserve_lecture.lecteurs; }
@@ -1112,13 +1124,7 @@ static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const
     Reserve& res = reserve_lecture;
     if (res.lecteurs <= 0 || plus_grand < TAILLE_RESERVE) return 1;
     for (int essai = 0; essai < 2; ++essai) {
-        if (!res.a || res.fin == res.a) {
-            rend_reserve();
-            if (!sans_increment_allocC(TAILLE_RESERVE)) return 1;
-            res.a = static_cast<char*>(mallocC(TAILLE_RESERVE));
-            if (!res.a) return 1;
-            res.fin = res.a + TAILLE_RESERVE;
-        }
+        if ((!res.a || res.fin == res.a) && !nouvelle_reserve()) return 1;
         Decodeur d{p, p + dispo};
         Arene b;
         b.a = res.a;
@@ -1350,18 +1356,6 @@ Issue mesure_blocs(const unsigned char* p, size_t dispo, int32_t max, std::vecto
     return LU_COURT;
 }
 
-// A new room for the section, the former one's rest given back; false when none can be had.
-bool nouvelle_reserve()
-{
-    Reserve& res = reserve_lecture;
-    rend_reserve();
-    if (!sans_increment_allocC(TAILLE_RESERVE)) return false;
-    res.a = static_cast<char*>(mallocC(TAILLE_RESERVE));
-    if (!res.a) return false;
-    res.fin = res.a + TAILLE_RESERVE;
-    return true;
-}
-
 // The room of a block of `taille` bytes (at most a room's), carved from the section's room as
 // lit_bloc_reserve carves it; null when a new room cannot be had.
 char* room_de(uint64_t taille)
@@ -1406,6 +1400,10 @@ int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t*
         } catch (...) {
             break;
         }
+        // The end of the run's bytes, and the pages its rooms lie in.
+        size_t fin_run = 0;
+        uintptr_t lo = UINTPTR_MAX, hi = 0;
+        uint64_t pris = 0;
         for (int k = 0; k < nch; ++k) {
             std::vector<Morceau>& m = ch[(size_t)k].m;
             for (size_t i = 0; i < m.size(); ++i) {
@@ -1415,30 +1413,23 @@ int32_t lit_blocs_paralleles(int32_t n, GLOBALE* glo, uint32_t* champs, int32_t*
                     nch = k + 1;
                     break;
                 }
+                fin_run = m[i].fin;
+                if (m[i].taille) {
+                    lo = std::min(lo, reinterpret_cast<uintptr_t>(m[i].a));
+                    hi = std::max(hi, reinterpret_cast<uintptr_t>(m[i].a) + (uintptr_t)m[i].taille);
+                    pris += m[i].taille;
+                }
             }
             base[(size_t)k + 1] = base[(size_t)k] + (int32_t)m.size();
         }
         const int32_t nb = base[(size_t)nch];
         // While the run is decoded, the bytes after it are read when the reading goes on past it.
-        size_t fin_run = 0;
-        for (int k = 0; k < nch; ++k)
-            if (!ch[(size_t)k].m.empty()) fin_run = ch[(size_t)k].m.back().fin;
         BIN_SUITE apres_run;
         const bool lire = r == LU_COURT && dispo >= fenetre_paralleles && nb > 0 && faits + nb < n &&
                           bin_suite_prepare(fin_run, fenetre_paralleles, &apres_run) == 0;
         Run run{p, glo + faits, champs + faits, ch.data(), base.data(), nb, faits, apres, c, {nb}, lire ? &apres_run : nullptr,
-                0, 0, {0}};
-        // The rooms' pages, unless they lie far apart.
-        uint64_t pris = 0;
-        run.lo = UINTPTR_MAX;
-        for (int k = 0; k < nch; ++k)
-            for (const Morceau& b : ch[(size_t)k].m)
-                if (b.taille) {
-                    run.lo = std::min(run.lo, reinterpret_cast<uintptr_t>(b.a));
-                    run.hi = std::max(run.hi, reinterpret_cast<uintptr_t>(b.a) + (uintptr_t)b.taille);
-                    pris += b.taille;
-                }
-        run.lo &= ~((uintptr_t)::sysconf(_SC_PAGESIZE) - 1);
+                lo & ~((uintptr_t)::sysconf(_SC_PAGESIZE) - 1), hi, {0}};
+        // The rooms' pages are made present ahead, unless they lie far apart.
         if (run.hi <= run.lo || run.hi - run.lo > 2 * pris + ((uint64_t)4 << 20)) run.lo = run.hi = 0;
         fait_parts_fils_bdd(1 + (lire ? 1 : 0) + nch, decode_part, &run);
         const int32_t bons = run.rate.load();
