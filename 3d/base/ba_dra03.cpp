@@ -25,6 +25,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -1035,7 +1036,10 @@ struct Index {
     bool fige = false;
     int nfige = 0;
     uint32_t generation = 0;
-    Quadtree quad;  // the boxes of every element, kept up to date
+    Quadtree quad_;  // the boxes of every element, kept up to date: reached through quad(x)
+    // A charge of quad_ from a whole run of refreshes goes on on a thread of its own.
+    std::thread fond;
+    std::atomic<bool> fond_echoue{false};
     // Within a run of refreshes (lot > 0), the elements boxed whose box goes in the quadtree at
     // its end.
     int lot = 0;
@@ -1062,10 +1066,45 @@ struct Index {
     Vus vus[NB_FEN];
     // Kept from one pick to the next for their memory only.
     std::vector<std::pair<int, std::array<double, 12>>> cles;
+    ~Index()
+    {
+        if (fond.joinable())
+            fond.join();
+    }
 };
 
 Index* index_bdd[50] = {};
 constexpr int PICKS_AVANT_ARBRES = 32;
+constexpr size_t CHARGE_A_PART = 8192;  // boxes from which a run's charge goes on its own thread
+
+// The boxes of every boxed element, in element order.
+std::vector<Entree> boites_encadrees(const Index& x)
+{
+    size_t encadres = 0;
+    for (const auto& [plan, nb] : x.plans)
+        encadres += size_t(nb);
+    std::vector<Entree> v;
+    v.reserve(encadres);
+    for (size_t i = 0; i < x.bornes.size(); i++) {
+        const Borne& b = x.bornes[i];
+        if (b.sorte == ENCADRE)
+            v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
+    }
+    return v;
+}
+
+// The quadtree, once a charge on its own thread is over; one that failed is made again here.
+Quadtree& quad(Index& x)
+{
+    if (x.fond.joinable()) {
+        x.fond.join();
+        if (x.fond_echoue.exchange(false)) {
+            std::vector<Entree> v = boites_encadrees(x);
+            x.quad_.charge(v, x.bornes.size());
+        }
+    }
+    return x.quad_;
+}
 
 Index* courant(bool cree)
 {
@@ -1103,12 +1142,12 @@ void pose(Index& x, int ind, const Borne& b)
     compte_plan(x, a, -1);
     compte_plan(x, b, 1);
     if (a.sorte == ENCADRE)
-        x.quad.retire(ind);
+        quad(x).retire(ind);
     if (b.sorte == ENCADRE) {
         if (x.lot > 0)
             x.attente.push_back(ind);
         else
-            x.quad.ajoute(ind, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+            quad(x).ajoute(ind, {b.x0, b.y0, b.x1, b.y1}, b.marge);
     }
     a = b;
     if (x.fige && ind < x.nfige && !x.change[size_t(ind)]) {
@@ -1121,7 +1160,9 @@ const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ?
 
 // The boxes waiting for the end of a run of refreshes put in the quadtree: the whole of it made
 // again when they are most of its boxes, else each added to it.
-void vide_attente(Index& x)
+// At the end of a run (a_part), a large charge goes on on a thread of its own while the caller
+// draws: whatever reaches the quadtree next waits for it.
+void vide_attente(Index& x, bool a_part = false)
 {
     if (x.attente.empty())
         return;
@@ -1129,19 +1170,30 @@ void vide_attente(Index& x)
     for (const auto& [plan, nb] : x.plans)
         encadres += size_t(nb);
     if (2 * x.attente.size() >= encadres) {
-        std::vector<Entree> v;
-        v.reserve(encadres);
-        for (size_t i = 0; i < x.bornes.size(); i++) {
-            const Borne& b = x.bornes[i];
-            if (b.sorte == ENCADRE)
-                v.push_back({{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge});
+        auto v = std::make_shared<std::vector<Entree>>(boites_encadrees(x));
+        Quadtree& q = quad(x);
+        const size_t n = x.bornes.size();
+        bool lance = false;
+        if (a_part && v->size() >= CHARGE_A_PART) {
+            try {
+                x.fond = std::thread([&q, &echoue = x.fond_echoue, v, n] {
+                    try {
+                        q.charge(*v, n);
+                    } catch (...) {
+                        echoue = true;
+                    }
+                });
+                lance = true;
+            } catch (const std::system_error&) {
+            }
         }
-        x.quad.charge(v, x.bornes.size());
+        if (!lance)
+            q.charge(*v, n);
     } else {
         for (int i : x.attente) {
             const Borne& b = borne(x, i);
-            if (b.sorte == ENCADRE && !x.quad.tient(i))
-                x.quad.ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+            if (b.sorte == ENCADRE && !quad(x).tient(i))
+                quad(x).ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
         }
     }
     x.attente.clear();
@@ -1295,7 +1347,7 @@ void fige(Index& x, int n)
             b = notee(x, i);
             compte_plan(x, b, 1);
             if (b.sorte == ENCADRE)
-                x.quad.ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+                quad(x).ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
         }
         if (b.sorte == ENCADRE) {
             if (!suite || plan != b.plan) {
@@ -1555,7 +1607,7 @@ void fin_lot_pick_dra(void)
 {
     Index* x = a_jour(false);
     if (x && x->lot > 0 && --x->lot == 0)
-        vide_attente(*x);
+        vide_attente(*x, true);
 }
 
 int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, const int** liste, int* nb)
@@ -1607,9 +1659,9 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
                 (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
                 retient(a);
         });
-    } else if (!x.quad.vide()) {
-        const double r = x.quad.marge() * d + e;
-        x.quad.cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
+    } else if (!quad(x).vide()) {
+        const double r = quad(x).marge() * d + e;
+        quad(x).cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
             if (a.ind < n && dedans(a.b, a.marge) && (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
                 retient(a);
         });

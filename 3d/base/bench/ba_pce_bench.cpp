@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ba_dem.h"
+#include "ba_dra.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
 #include "ba_pce.h"
@@ -210,7 +211,10 @@ Fichiers fichiers_du_lot(const std::filesystem::path& dir)
 // The save as the save command makes it, then the open as the open command makes it: the
 // database emptied and opened again (suppression_bdd), then the piece read. The wall-clock
 // milliseconds, negative when the piece read is not the one saved; *octets gets the files.
-double sauve_ouvre(Piece& p, Fichiers* octets)
+// Untimed, a pick follows at once, as soon as a user could make one: the pick index of the piece
+// read, made on a thread of its own meanwhile, is then whole, and *attente gets how long the
+// pick took.
+double sauve_ouvre(Piece& p, Fichiers* octets, double* attente)
 {
     const double m0 = mur_ms();
     if (ecrit_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", "") != 1)
@@ -223,6 +227,10 @@ double sauve_ouvre(Piece& p, Fichiers* octets)
     char lu[256];
     const int r = lire_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", lu);
     const double m3 = mur_ms();
+    const int* liste = nullptr;
+    int nb = 0;
+    candidats_pick_dra(0, 0, 0, 0, 1, &liste, &nb);
+    *attente = mur_ms() - m3;
     return octets->count(".ZOR") && r == 1 && entiere(premier) ? (m1 - m0) + (m3 - m2) : -1;
 }
 
@@ -266,7 +274,8 @@ void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
     // Once saved and opened first, the piece holds the view planes that emptying the database
     // makes: from then on each open gives the same piece.
     Fichiers octets;
-    if (sauve_ouvre(p, &octets) < 0) {
+    double attente = 0, pire_attente = 0;
+    if (sauve_ouvre(p, &octets, &attente) < 0) {
         state.SkipWithError("first save and open");
         return;
     }
@@ -276,7 +285,9 @@ void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
         for (int k = 0; k < 2; k++) {
             const bool plain = (k + tour) % 2 == 1;
             // The plain run writes the files of the program's last save.
-            const double t = plain ? ecrit_lit_sur(p.dir, octets) : sauve_ouvre(p, &octets);
+            const double t = plain ? ecrit_lit_sur(p.dir, octets) : sauve_ouvre(p, &octets, &attente);
+            if (!plain)
+                pire_attente = std::max(pire_attente, attente);
             if (t < 0) {
                 state.SkipWithError(plain ? "plain write or read" : "the piece came back changed");
                 return;
@@ -292,6 +303,7 @@ void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
     state.counters["program_ms"] = programme;
     state.counters["crash_safe_ms"] = simple;
     state.counters["ratio"] = programme / simple;
+    state.counters["pick_after_open_ms"] = pire_attente;
     state.counters["bytes"] = taille;
     state.counters["files"] = double(octets.size());
     state.SetLabel("best wall-clock time of each, run alternately");

@@ -829,4 +829,69 @@ TEST_F(LargeOnePassIndex, BoxesPastWhatAFloatHoldsAnswerAsElementByElement)
     tous_candidats("with boxes past a float");
 }
 
+// Changes made at once after a refresh of the whole piece, while its index may still be in the
+// making: a move, a deletion, an addition, a second whole refresh; each pick answers as the walk.
+TEST_F(LargeOnePassIndex, ChangesRightAfterAWholeRefreshAnswerAsTheWalk)
+{
+    std::mt19937 rng(5543);
+    random_piece(rng, 17500);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30);
+    std::uniform_int_distribution<int> quel(4, dernier_elt());
+    // An element with points of its own (not an infinite line) and its first point.
+    auto pris = [&](double* p) {
+        for (int essai = 0; essai < 1000; essai++) {
+            const int e = quel(rng);
+            double* f = nullptr;
+            int32_t nb = 0;
+            if (valid_elt(e) && l_exis(e) && l_type(e) != 5 && l_adrfca(3, &nb, &f, e) && f && nb >= 1) {
+                p[0] = f[0], p[1] = f[1];
+                return e;
+            }
+        }
+        ADD_FAILURE() << "no element with points";
+        return 4;
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::vector<std::pair<double, double>>&)> change;
+    } cases[] = {
+        {"move", [&](auto& picks) {
+             double p[2] = {};
+             const int e = pris(p);
+             double* f = nullptr;
+             int32_t nb = 0;
+             ASSERT_EQ(l_adrfca(3, &nb, &f, e), 1);
+             const double dx = l(rng), dy = l(rng);
+             for (int j = 0; j < nb && j < 3; j++)
+                 f[3 * j] += dx, f[3 * j + 1] += dy;
+             traitebdddra(e);
+             picks.push_back({p[0], p[1]});
+             picks.push_back({f[0], f[1]});
+         }},
+        {"deletion", [&](auto& picks) {
+             double p[2] = {};
+             sup_bdd_elt(pris(p));
+             picks.push_back({p[0], p[1]});
+         }},
+        {"addition", [&](auto& picks) {
+             const double x0 = x(rng), y0 = y(rng);
+             refreshed(segment(x0, y0, x0 + l(rng), y0 + l(rng)));
+             picks.push_back({x0, y0});
+         }},
+        {"second whole refresh", [&](auto&) { traite_bdd_dra(0, dernier_elt()); }},
+    };
+    for (int tour = 0; tour < 3; tour++)
+        for (const auto& c : cases) {
+            traite_bdd_dra(0, dernier_elt());
+            std::vector<std::pair<double, double>> picks;
+            c.change(picks);
+            for (int k = 0; k < 4; k++)
+                picks.push_back({x(rng), y(rng)});
+            for (const auto& [px, py] : picks) {
+                EXPECT_EQ(found(px, py), walk(px, py, 0)) << c.name << " at " << px << ", " << py;
+                expect_candidates_hold_the_hits(px, py, c.name);
+            }
+        }
+}
+
 }  // namespace
