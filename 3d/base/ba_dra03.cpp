@@ -1580,8 +1580,17 @@ void oublie_pick_dra(int ind)
 
 void libere_pick_dra(void)
 {
-    delete index_bdd[indpiece_bdd];
+    Index* x = index_bdd[indpiece_bdd];
     index_bdd[indpiece_bdd] = nullptr;
+    // A large index's thousands of blocks are given back on a thread of its own.
+    if (x && x->bornes.size() >= CHARGE_A_PART) {
+        try {
+            std::thread([x] { delete x; }).detach();
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    delete x;
 }
 
 void refait_pick_dra(void)
