@@ -1190,10 +1190,11 @@ void vide_attente(Index& x, bool a_part = false)
         if (!lance)
             q.charge(*v, n);
     } else {
+        Quadtree& q = quad(x);
         for (int i : x.attente) {
             const Borne& b = borne(x, i);
-            if (b.sorte == ENCADRE && !quad(x).tient(i))
-                quad(x).ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
+            if (b.sorte == ENCADRE && !q.tient(i))
+                q.ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
         }
     }
     x.attente.clear();
@@ -1668,9 +1669,9 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
                 (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
                 retient(a);
         });
-    } else if (!quad(x).vide()) {
-        const double r = quad(x).marge() * d + e;
-        quad(x).cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
+    } else if (const Quadtree& q = quad(x); !q.vide()) {
+        const double r = q.marge() * d + e;
+        q.cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
             if (a.ind < n && dedans(a.b, a.marge) && (tous_directs || plans.etat(borne(x, a.ind).plan) == DIRECT))
                 retient(a);
         });

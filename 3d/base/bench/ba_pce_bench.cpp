@@ -213,7 +213,7 @@ Fichiers fichiers_du_lot(const std::filesystem::path& dir)
 // milliseconds, negative when the piece read is not the one saved; *octets gets the files.
 // Untimed, a pick follows at once, as soon as a user could make one: the pick index of the piece
 // read, made on a thread of its own meanwhile, is then whole, and *attente gets how long the
-// pick took.
+// pick took; negative too when that pick does not answer.
 double sauve_ouvre(Piece& p, Fichiers* octets, double* attente)
 {
     const double m0 = mur_ms();
@@ -229,9 +229,9 @@ double sauve_ouvre(Piece& p, Fichiers* octets, double* attente)
     const double m3 = mur_ms();
     const int* liste = nullptr;
     int nb = 0;
-    candidats_pick_dra(0, 0, 0, 0, 1, &liste, &nb);
+    const bool pick = candidats_pick_dra(0, 0, 0, 0, 1, &liste, &nb) == 1;
     *attente = mur_ms() - m3;
-    return octets->count(".ZOR") && r == 1 && entiere(premier) ? (m1 - m0) + (m3 - m2) : -1;
+    return pick && octets->count(".ZOR") && r == 1 && entiere(premier) ? (m1 - m0) + (m3 - m2) : -1;
 }
 
 // The same files written crash-safe the plain way (each under a temporary name, written, synced
